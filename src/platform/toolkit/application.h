@@ -1,0 +1,51 @@
+#pragma once
+// The application object: title, termination, the message loop, the active window,
+// and the one dispatcher through which every event handler is entered.
+#include "toolkit/forms.h"
+
+#include <functional>
+#include <memory>
+
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+
+    QString Title() const { return title_; }
+    void SetTitle(const QString& t);
+    // Only queues a quit; the caller goes on and the loop ends when it takes it.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void ProcessMessages();
+    TForm* MainForm() const { return mainForm_; }
+    // The first form registered becomes the main form.
+    void RegisterForm(TForm* f);
+    // Shows the main form and runs the loop until a quit is taken.
+    void Run();
+
+    // Shows a failure in the default error box ("." added when the last character sorts after ".").
+    void ShowException(const QString& message);
+
+    TForm* ActiveForm() const { return activeForm_; }
+    // Called by forms: keeps track of which form is active and fires its activation.
+    void FormShown(TForm* f);
+    void FormHidden(TForm* f);
+    void FormActivatedByWindowSystem(TForm* f);
+    void FormDestroyed(TForm* f);
+
+private:
+    void Activate(TForm* f);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    QString title_;
+    bool terminated_ = false;
+    TForm* mainForm_ = nullptr;
+    TForm* activeForm_ = nullptr;
+    std::vector<TForm*> forms_;
+};
+
+extern TApplication* Application;
+
+// Runs an event handler; whatever escapes it is shown in the default error box and the
+// program goes on. No exception crosses the window system's event loop.
+void Dispatch(const std::function<void()>& handler) noexcept;
