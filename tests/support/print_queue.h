@@ -6,6 +6,12 @@
 #include <QString>
 #include <vector>
 
+struct QueuedJob {
+    QString path;
+    QString text; // as pdftotext reads it
+    QSizeF page;  // points, as a viewer shows the page
+};
+
 // A queue of this object's own, named in PRINTER while it lives and removed with it (the server
 // stays). Test runs beside each other on one machine share no queue, so none removes or refuses
 // jobs on a queue that another run still prints to.
@@ -19,20 +25,14 @@ public:
     // Empty when the queue is there; otherwise the script's words (the test then skips).
     QString unavailable() const { return why_; }
     QString name() const { return name_; }
+    // Waits (up to 90 s) for the PDFs of the jobs whose text contains `token` (unique to one test
+    // run), in the order the queue numbered them; the files stay for the caller to remove. Short of
+    // `count`, says what the server did with this queue's jobs. The machine's clock is not consulted:
+    // it may be set back while a test runs.
+    std::vector<QueuedJob> wait_for_jobs(const QString& token, size_t count) const;
 
 private:
     QString name_;
     QString why_;
     QByteArray previous_printer_;
 };
-
-struct QueuedJob {
-    QString path;
-    QString text; // as pdftotext reads it
-    QSizeF page;  // points, as a viewer shows the page
-};
-
-// Waits (up to 90 s) for the PDFs of the jobs whose text contains `token` (unique to one test run),
-// in the order the queue numbered them; the files stay for the caller to remove. The machine's clock
-// is not consulted: it may be set back while a test runs.
-std::vector<QueuedJob> wait_for_jobs(const QString& token, size_t count);
