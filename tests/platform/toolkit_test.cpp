@@ -13,6 +13,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -202,6 +203,24 @@ TEST_F(ToolkitTest, AControlFreedOnItsOwnLeavesItsParent)
     auto* kept = new TEdit(panel);
     delete new TEdit(panel);
     EXPECT_EQ(panel->Controls(), std::vector<TControl*>{kept});
+}
+
+// Its widget goes with it: no widget left on the form leads back to the freed control, not even
+// one that had the focus.
+TEST_F(ToolkitTest, AControlFreedOnItsOwnTakesItsWidget)
+{
+    TForm form;
+    auto* panel = new TPanel(&form);
+    auto* kept = new TEdit(panel);
+    auto* gone = new TEdit(panel);
+    form.Show();
+    gone->SetFocus();
+    QPointer<QWidget> widget = gone->Handle();
+    delete gone;
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_EQ(form.Handle()->findChildren<QLineEdit*>(), QList<QLineEdit*>{static_cast<QLineEdit*>(kept->Handle())});
+    kept->SetFocus();
+    EXPECT_EQ(form.ActiveControl(), kept);
 }
 
 TEST_F(ToolkitTest, TheLengthLimitCountsCharactersAndNeverSplitsOne)

@@ -15,7 +15,7 @@
 
 static const char* kControlProperty = "krv_tcontrol";
 
-TControl::TControl(TWinControl* parent, QWidget* widget) : widget_(widget), parent_(parent)
+TControl::TControl(TWinControl* parent, QWidget* widget) : widget_(widget), liveWidget_(widget), parent_(parent)
 {
     widget_->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
     if (parent_) {
@@ -25,11 +25,16 @@ TControl::TControl(TWinControl* parent, QWidget* widget) : widget_(widget), pare
     }
 }
 
-// The widget is gone already when the form frees its controls (see the class).
+// The widget is gone already when the form frees its controls (see the class). A control freed on
+// its own takes its widget along, so that no widget leads back to it.
 TControl::~TControl()
 {
     if (parent_)
         parent_->RemoveChild(this);
+    if (liveWidget_) {
+        liveWidget_->setProperty(kControlProperty, QVariant());
+        delete liveWidget_.data();
+    }
 }
 
 TControl* TControl::FromWidget(const QWidget* w)

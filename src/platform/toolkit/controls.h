@@ -2,6 +2,7 @@
 // Base classes of every window and control: placement, visibility, fonts, focus.
 #include "toolkit/graphics.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -32,9 +33,8 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TCursor { crDefault, crHandPoint };
 
-// A control wraps a widget that it does not own. A form deletes its window, and with it every widget,
-// before it frees its controls: no control destructor may touch its widget. A control freed on its
-// own leaves its parent's list; its widget stays until the window goes.
+// A control wraps a widget. A form deletes its window, and with it every widget, before it frees its
+// controls. A control freed on its own leaves its parent's list and deletes its widget.
 class TControl : public TObject {
 public:
     TControl(TWinControl* parent, QWidget* widget);
@@ -85,6 +85,8 @@ protected:
     QWidget* widget_;
 
 private:
+    // Null once the widget is gone, as it is when a form frees its controls.
+    QPointer<QWidget> liveWidget_;
     TWinControl* parent_;
     bool visible_ = true;
     bool enabled_ = true;
