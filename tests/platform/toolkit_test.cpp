@@ -218,7 +218,8 @@ TEST_F(ToolkitTest, AControlFreedOnItsOwnTakesItsWidget)
     QPointer<QWidget> widget = gone->Handle();
     delete gone;
     EXPECT_TRUE(widget.isNull());
-    EXPECT_EQ(form.Handle()->findChildren<QLineEdit*>(), QList<QLineEdit*>{static_cast<QLineEdit*>(kept->Handle())});
+    EXPECT_EQ(form.Handle()->findChildren<QLineEdit*>(),
+              QList<QLineEdit*>{static_cast<QLineEdit*>(kept->Handle())});
     kept->SetFocus();
     EXPECT_EQ(form.ActiveControl(), kept);
 }

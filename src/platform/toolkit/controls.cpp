@@ -15,7 +15,8 @@
 
 static const char* kControlProperty = "krv_tcontrol";
 
-TControl::TControl(TWinControl* parent, QWidget* widget) : widget_(widget), liveWidget_(widget), parent_(parent)
+TControl::TControl(TWinControl* parent, QWidget* widget)
+    : widget_(widget), liveWidget_(widget), parent_(parent)
 {
     widget_->setProperty(kControlProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
     if (parent_) {
