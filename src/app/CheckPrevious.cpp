@@ -1,5 +1,6 @@
 #include "app/CheckPrevious.h"
 
+#include "system/log.h"
 #include "system/os_error.h"
 #include "system/sysutils.h"
 #include "system/window_raise.h"
@@ -79,6 +80,7 @@ bool CheckPreviousInstance(std::uint32_t window, std::int32_t max_instances)
                 LockByte(mapping_handle, kGuardByte, ByteLock::Unlocked, false);
             } catch (const Exception&) {
                 // Closing the handle at the end drops it all the same.
+                LogDropped("The instance record's guard could not be released");
             }
         }
     } unguard;
@@ -112,6 +114,7 @@ void ReleaseInstanceSlot()
                 DeleteFileMapping(mapping_name);
         } catch (const Exception&) {
             // Finalisation goes on: the next start finds no live holder and takes the record over.
+            LogDropped("The instance record could not be left");
         }
         release_on_exit = false;
     }

@@ -4,6 +4,7 @@
 #include "net/http_client.h"
 #include "net/web_browser.h"
 #include "online/web_address.h"
+#include "system/log.h"
 #include "system/shell.h"
 #include "system/sysutils.h"
 
@@ -49,6 +50,7 @@ void TForm1::show_ads_if_asked()
         ads->Navigate(web_address("/wedding/banner.php"));
     } catch (const Exception&) {
         // The banner stays hidden; the next tick asks again.
+        LogDropped("The banner could not be asked for");
         return;
     }
     ads->SetVisible(true);

@@ -1,5 +1,6 @@
 // Settings files: the line rules, the shared document of nested objects, and the failure rules
 // of the atomic replace (read-only file and folder, full disk, crash before the rename).
+#include "support/logged_lines.h"
 #include "support/other_user.h"
 #include "support/small_file_system.h"
 #include "system/inifiles.h"
@@ -263,6 +264,21 @@ TEST_F(IniFileTest, AWritableFileInAFolderThatIsNotWritableIsWrittenInPlace)
     EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
     EXPECT_EQ(Content(file()), "[Config]\nMainText=Hello\nfont_size=12\n");
     EXPECT_EQ(Stat(file()).st_ino, before);
+}
+
+// Settings that cannot be stored are not shown to the user, but leave a line on the standard error
+// stream.
+TEST_F(IniFileTest, SettingsThatCannotBeStoredAreLogged)
+{
+    LoggedLines logged;
+    LimitFileSize();
+    {
+        TIniFile ini(file());
+        ini.WriteString("Config", "MainText", QString(8192, 'n'));
+    }
+    UnlimitFileSize();
+    EXPECT_EQ(logged.lines.size(), 1);
+    EXPECT_TRUE(logged.lines.value(0).startsWith("Settings could not be stored: ")) << logged.text();
 }
 
 // A file that can only be written in place keeps all it held when the disk runs out during the write:

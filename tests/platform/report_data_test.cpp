@@ -3,6 +3,7 @@
 #include "report_support.h"
 
 #include "data/ado.h"
+#include "support/logged_lines.h"
 
 namespace {
 
@@ -88,6 +89,22 @@ TEST_F(ReportData, DataSetsAreLeftAsTheyWere)
     EXPECT_EQ(openOne.rec_no, 3);
     EXPECT_EQ(openOne.closes, 0);
     EXPECT_EQ(texts(0).size(), 2u + 1 + 5) << "all rows, whatever the current one";
+}
+
+// Releasing a data set after a run may fail where nothing can report it: it leaves a line on the
+// standard error stream.
+TEST_F(ReportData, ADataSetThatCannotBeClosedAgainIsLogged)
+{
+    struct Unclosable : TestConnection {
+        using TestConnection::TestConnection;
+        void Close() override { throw Exception("the file is gone"); }
+    } guests("guests", {"name"}, names(1));
+    LoggedLines logged;
+    {
+        TRvConnectionUse use(&guests);
+    }
+    EXPECT_EQ(logged.text(),
+              "The report's data connection \"guests\" could not be released: the file is gone");
 }
 
 TEST_F(ReportData, AnEmptyOrMissingConnectionPrintsNoRows)

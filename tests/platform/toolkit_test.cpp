@@ -1,4 +1,5 @@
 // The window toolkit's event rules, boxes, dispatcher, activation and focus.
+#include "support/logged_lines.h"
 #include "support/program_fixture.h"
 #include "system/sysutils.h"
 #include "toolkit/application.h"
@@ -122,6 +123,21 @@ TEST_F(ToolkitTest, DefaultErrorBoxAddsAFullStopAfterLettersAndDigits)
     dialogs.boxes.clear();
     Dispatch([] { throw EAbort(); });
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// With no box to show it in, a failure still leaves a line on the standard error stream.
+TEST_F(ToolkitTest, AFailureWhoseBoxCannotBeShownIsLogged)
+{
+    struct NoBoxes : ScriptedDialogs {
+        void Box(const QString&, const QString&, TMsgIcon) override { throw Exception("no display"); }
+    };
+    LoggedLines logged;
+    {
+        NoBoxes none;
+        Dispatch([] { throw Exception("Disk full"); });
+    }
+    SetDialogs(&dialogs);
+    EXPECT_EQ(logged.text(), "The error box for \"Disk full\" could not be shown: no display");
 }
 
 TEST_F(ToolkitTest, AHandlerThatThrowsLeavesTheProgramRunning)

@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "data/statement.h"
 #include "system/held_locks.h"
+#include "system/log.h"
 
 #include <QFile>
 #include <algorithm>
@@ -271,6 +272,7 @@ void TADOConnection::RefreshChanged()
         try {
             ds->Refresh();
         } catch (const Exception&) {
+            LogDropped("A data set could not be read again and is closed");
             ds->Close(); // no rows rather than rows that the file lost
         }
     }

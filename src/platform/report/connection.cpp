@@ -1,5 +1,7 @@
 #include "report/connection.h"
 
+#include "system/log.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -45,5 +47,6 @@ TRvConnectionUse::~TRvConnectionUse()
             c_->SetRecNo(rec_no_);
     } catch (...) {
         // Releasing must not mask the failure that may be unwinding the run.
+        LogDropped("The report's data connection \"" + c_->Name + "\" could not be released");
     }
 }

@@ -1,5 +1,7 @@
 #include "system/inifiles.h"
 
+#include "system/log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -410,7 +412,8 @@ TIniFile::~TIniFile()
         if (doc_->Dirty())
             doc_->Flush();
     } catch (...) {
-        // Settings that cannot be stored are not reported.
+        // Settings that cannot be stored are not reported to the user.
+        LogDropped("Settings could not be stored");
     }
 }
 

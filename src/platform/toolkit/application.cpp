@@ -238,12 +238,8 @@ QString FailureMessage(const std::exception_ptr& failure)
         std::rethrow_exception(failure);
     } catch (const EAbort&) {
         return {};
-    } catch (const Exception& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
     } catch (...) {
-        return "Unknown failure";
+        return FailureText(failure);
     }
 }
 
@@ -252,10 +248,12 @@ void Dispatch(const std::function<void()>& handler) noexcept
     try {
         handler();
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         try {
             if (Application)
-                Application->ShowException(FailureMessage(std::current_exception()));
+                Application->ShowException(FailureMessage(failure));
         } catch (...) {
+            LogDropped("The error box for \"" + FailureText(failure) + "\" could not be shown");
         }
     }
 }

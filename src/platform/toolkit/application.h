@@ -1,6 +1,7 @@
 #pragma once
 // The application object: title, termination, the message loop, the active window,
 // and the one dispatcher through which every event handler is entered.
+#include "system/log.h"
 #include "toolkit/forms.h"
 
 #include <QSet>
@@ -72,10 +73,12 @@ template <class F> bool DispatchInPaint(F&& code) noexcept
         code();
         return true;
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         try {
             if (Application)
-                Application->ShowExceptionLater(FailureMessage(std::current_exception()));
+                Application->ShowExceptionLater(FailureMessage(failure));
         } catch (...) {
+            LogDropped("The error box for \"" + FailureText(failure) + "\" could not be shown");
         }
         return false;
     }
