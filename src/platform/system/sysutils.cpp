@@ -27,8 +27,8 @@ QString LowerCase(const QString& s)
 bool TryStrToInt(const QString& s, int& value)
 {
     bool ok = false;
-    // Surrounding blanks are accepted, as the original conversion did. Qt's own conversion stops at a
-    // NUL character and would take "1<NUL>2" for 1.
+    // Surrounding blanks are accepted, so that a number typed with a space around it still counts.
+    // Qt's own conversion stops at a NUL character and would take "1<NUL>2" for 1.
     const int v = Trim(s).toInt(&ok, 10);
     if (!ok || s.contains(QChar(0)))
         return false;
