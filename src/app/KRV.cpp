@@ -3,6 +3,7 @@
 #include "app/CheckPrevious.h"
 #include "app/Unit1.h"
 #include "app/about.h"
+#include "app/developer_settings.h"
 #include "designer/Unit2.h"
 #include "designer/print_now_control.h"
 #include "net/web_browser.h"
@@ -12,11 +13,7 @@
 #include "register/Unit5.h"
 #include "register/data_update_dialog.h"
 #include "register/money_update.h"
-#include "toolkit/dbgrid.h"
-#include "toolkit/extctrls.h"
 
-#include <QCoreApplication>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -28,39 +25,6 @@ template <typename T> void create_form(T*& global)
     global = new T;
     windows.push_back(global);
     global->DoCreate();
-}
-
-// For the start-up benchmark only: one line on standard output once the guest list has been painted.
-void report_list_shown()
-{
-    if (!qEnvironmentVariableIsSet("KRV_REPORT_LIST_SHOWN"))
-        return;
-    auto paint_cell = Form1->DBGrid1->OnDrawColumnCell;
-    Form1->DBGrid1->OnDrawColumnCell = [paint_cell, reported = false](TObject* sender) mutable {
-        paint_cell(sender);
-        if (reported)
-            return;
-        reported = true;
-        // Queued, so the line comes after the whole paint.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] {
-                std::puts("list shown");
-                std::fflush(stdout);
-            },
-            Qt::QueuedConnection);
-    };
-}
-
-// For the desktop tests only: the web service at a loopback host, asked four times a second, as the
-// program runs in a process of its own there.
-void use_test_web_service()
-{
-    const QString host = qEnvironmentVariable("KRV_TEST_WEB_SERVICE");
-    if (host.isEmpty())
-        return;
-    Unit1::web_host = host;
-    Form1->Timer1->SetInterval(250);
 }
 
 } // namespace
@@ -111,8 +75,7 @@ int KRV_main(int argc, char** argv)
     TApplication app(argc, argv);
 
     create_windows();
-    report_list_shown();
-    use_test_web_service();
+    apply_developer_settings();
     app.Run();
     destroy_windows();
     TWebBrowser::Shutdown();
