@@ -277,8 +277,7 @@ TEST_F(IniFileTest, SettingsThatCannotBeStoredAreLogged)
         ini.WriteString("Config", "MainText", QString(8192, 'n'));
     }
     UnlimitFileSize();
-    EXPECT_EQ(logged.lines.size(), 1);
-    EXPECT_TRUE(logged.lines.value(0).startsWith("Settings could not be stored: ")) << logged.text();
+    EXPECT_EQ(logged.text(), "Settings could not be stored in " + file().toStdString());
 }
 
 // A file that can only be written in place keeps all it held when the disk runs out during the write:

@@ -283,10 +283,12 @@ public:
         for (const Line& line : lines_)
             data += line.text + line.eol;
         dirty_ = false;
-        if (ReplaceFile(path_, data))
+        if (ReplaceFile(path_, data)) {
             loaded_ = StampOf(path_);
-        else
+        } else {
+            qCWarning(krvLog).noquote() << "Settings could not be stored in" << QFile::decodeName(path_);
             Load();
+        }
     }
 
 private:
