@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program alone, lays out the user's own program folder and
-# starts the program there. The folder (default ~/.local/share/krv) lies outside the build tree:
+# Installs what is missing, builds the program alone, installs it into the user's own program folder
+# (cmake --install) and starts the program there. The folder (default ~/.local/share/krv) lies outside the build tree:
 # the executable, its browser engine library and the shipped report projects are refreshed on
 # every run, the guest database control.orac is created only when absent, and neither it nor
 # krv.ini is ever touched again.
@@ -13,11 +13,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 folder=${XDG_DATA_HOME:-$HOME/.local/share}/krv
 "$root/scripts/install_packages.sh"
 "$root/scripts/build.sh" KRV
-cmake -DSRC="$root/program" -DDST="$folder" -P "$root/scripts/layout_program.cmake"
-# The browser engine's library goes beside the executable, where the program loads it from.
-for f in KRV libkrv_browser_engine.so; do
-  install -m 755 "${KRV_BUILD_DIR:-$root/build}/program/$f" "$folder/$f.new"
-  mv -f "$folder/$f.new" "$folder/$f"
-done
+cmake --install "${KRV_BUILD_DIR:-$root/build}" --prefix "$folder" >/dev/null
 cd "$folder"
 exec ./KRV
