@@ -50,7 +50,7 @@ void TForm1::show_ads_if_asked()
         ads->Navigate(web_address("/wedding/banner.php"));
     } catch (const Exception&) {
         // The banner stays hidden; the next tick asks again.
-        LogDropped("The banner could not be asked for");
+        LogDropped("The banner could not be shown");
         return;
     }
     ads->SetVisible(true);
