@@ -1,4 +1,6 @@
 #include "app/Unit1.h"
+#include "toolkit/application.h"
+#include "toolkit/dialogs.h"
 
 #include "app/CheckPrevious.h"
 #include "designer/Unit2.h"

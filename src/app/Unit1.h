@@ -2,17 +2,30 @@
 // The main window: it owns the database objects, the grid, the card preview, the group
 // filter, the hand-over fields and the timers. Its member functions are defined in the
 // folder of the subsystem they belong to.
-#include "toolkit/application.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/extctrls.h"
-#include "toolkit/menus.h"
-#include "toolkit/stdctrls.h"
+#include "toolkit/forms.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <memory>
 
+// The window holds its components by pointer only: their headers are included where they are used.
+class TPanel;
+class TLabel;
+class TEdit;
+class TComboBox;
+class TGroupBox;
+class TCheckBox;
+class TImage;
+class TTrackBar;
+class TTimer;
+class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
+class TFontDialog;
+class TColorDialog;
+class TOpenDialog;
+class TSaveDialog;
 class TADOConnection;
 class TADOQuery;
 class TADOTable;

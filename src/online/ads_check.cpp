@@ -6,6 +6,8 @@
 #include "online/web_address.h"
 #include "system/shell.h"
 #include "system/sysutils.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/stdctrls.h"
 
 using namespace Unit1;
 
