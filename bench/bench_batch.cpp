@@ -8,6 +8,7 @@
 #include "report/rave.h"
 #include "support/program_fixture.h"
 #include "system/sysutils.h"
+#include "toolkit/menus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,6 +5,8 @@
 #include "app/Unit1.h"
 #include "data/ado.h"
 #include "support/program_fixture.h"
+#include "toolkit/application.h"
+#include "toolkit/menus.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "data/statement.h"
 #include "guest_seed.h"
 #include "support/program_fixture.h"
+#include "toolkit/stdctrls.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "report/rave.h"
 #include "support/program_fixture.h"
 #include "system/sysutils.h"
+#include "toolkit/extctrls.h"
 
 #include <QCoreApplication>
 #include <QDir>

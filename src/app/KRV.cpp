@@ -13,6 +13,7 @@
 #include "register/Unit5.h"
 #include "register/data_update_dialog.h"
 #include "register/money_update.h"
+#include "toolkit/application.h"
 
 #include <vector>
 

@@ -1,4 +1,6 @@
 #include "app/Unit1.h"
+#include "toolkit/application.h"
+#include "toolkit/dialogs.h"
 
 #include "app/CheckPrevious.h"
 #include "designer/Unit2.h"
@@ -153,7 +155,7 @@ void TForm1::FormCreate(TObject*)
     DBGrid1->OnMouseWheel = [this](TObject* s, int delta, bool& handled) {
         DBGridMouseWheel(s, delta, handled);
     };
-    column_moving = "no";
+    column_moving = HandOver::no;
 }
 
 void TForm1::Exit1Click(TObject*)
@@ -165,7 +167,7 @@ void TForm1::FormActivate(TObject*)
 {
     if (!search_box->Focused())
         DBGrid1->SetFocus();
-    if (stop_page_now->Text() == "close")
+    if (stop_page_now->Text() == HandOver::dialog_closed)
         return;
     if (group_status->Text() != "") {
         if (!search_box->Focused())
@@ -191,7 +193,7 @@ void TForm1::FormActivate(TObject*)
     f.Style = Label1->Font().Style;
     f.Size = Label1->Font().Size;
     Label2->SetFont(f);
-    if (report_was_run != "yes") {
+    if (report_was_run != HandOver::yes) {
         group_list(this);
         list_allClick(this);
     }

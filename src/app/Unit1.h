@@ -2,17 +2,30 @@
 // The main window: it owns the database objects, the grid, the card preview, the group
 // filter, the hand-over fields and the timers. Its member functions are defined in the
 // folder of the subsystem they belong to.
-#include "toolkit/application.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/extctrls.h"
-#include "toolkit/menus.h"
-#include "toolkit/stdctrls.h"
+#include "toolkit/forms.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <memory>
 
+// The window holds its components by pointer only: their headers are included where they are used.
+class TPanel;
+class TLabel;
+class TEdit;
+class TComboBox;
+class TGroupBox;
+class TCheckBox;
+class TImage;
+class TTrackBar;
+class TTimer;
+class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
+class TFontDialog;
+class TColorDialog;
+class TOpenDialog;
+class TSaveDialog;
 class TADOConnection;
 class TADOQuery;
 class TADOTable;
@@ -32,6 +45,7 @@ public:
     ~TForm1() override;
 
     // ---- Layout and menus (app)
+    // The window's areas: the top bar, its dividing lines, the banner, the card side and the list side.
     TPanel *main_menu, *line, *ads_panel, *display_panel, *line_split, *name_list_panel, *line_down;
     TPanel* Panel1; // left side: the card preview and design controls
     TPanel* Panel4; // bottom bar: the guest and money totals
@@ -42,6 +56,7 @@ public:
     TMenuItem* Addnew1;       // File > "Add New Data"
     TMenuItem* Printpreview1; // File > "Preview and Print"
     TMenuItem* Exit1;         // File > "Exit"
+    // File > "Create a new Group", "Print Multiple Panel", "Import Guest list", "Export Guest list"
     TMenuItem *NewGroup, *print_now, *kr_import, *kr_export;
     TMenuItem* est1;               // "&Edit"
     TMenuItem* MainTextFirstline1; // Edit > the card's main text
@@ -63,8 +78,12 @@ public:
     TTimer* Timer1;                // the minute timer of the advertising check
     TTimer* AdsTimer;
 
-    // ---- Hand-over fields: invisible one-line edits used through their text
-    TEdit *stop_page_now, *group_status, *new_group_name, *group_id_now;
+    // ---- Hand-over fields: invisible one-line edits through whose text the dialogs talk to this
+    // window (their texts are the HandOver constants below).
+    TEdit* stop_page_now;  // HandOver::dialog_closed or HandOver::batch_paused, or empty
+    TEdit* group_status;   // HandOver::rename_cancelled or HandOver::group_renamed, or empty
+    TEdit* new_group_name; // the group just created, for the filter to select
+    TEdit* group_id_now;   // the filter's group key, for the rename dialog
 
     // ---- Database (register)
     TADOConnection* ADOConnection1; // the register's database file
@@ -90,46 +109,51 @@ public:
     TImage* list_show_all;
     TDBGrid* DBGrid1; // the guest list
     TComboBox* name_group;
-    TImage* Image8; // new group
-    TImage* Image9; // rename group
-    TImage* Image6; // the current guest's data update
-    TImage* Image7; // the current guest's money update
-    TImage *group_delete_img, *add_new, *del;
+    TImage* Image8;                           // new group
+    TImage* Image9;                           // rename group
+    TImage* Image6;                           // the current guest's data update
+    TImage* Image7;                           // the current guest's money update
+    TImage *group_delete_img, *add_new, *del; // remove the group, add a guest, remove the guest
 
     // ---- Card preview and design controls (designer)
     TImage* Image1; // the card's picture
     TLabel* Label1; // the card's name line
     TLabel* Label2; // the name line's shadow
     TLabel* Label3; // the current guest's money under the card
+    // The card's main text and its shadow, its other text and that one's shadow, the money line
     TLabel *head_txt, *head_txt2, *other_txt, *other_txt_shadow, *money_show;
     TComboBox* size_select;
-    TGroupBox *main_text_group, *text1_group;
-    TLabel* Label4;  // "Main text >": opens the main text's design box
-    TLabel* Label5;  // "Text >": opens the name text's design box
-    TLabel* Label10; // "Fonts"
-    TLabel* Label15; // "Shadow"
-    TImage* Image2;  // text colour
-    TImage* Image3;  // shadow colour
-    TImage* Image5;  // statistics report
+    TGroupBox *main_text_group, *text1_group; // the main text's and the name text's design boxes
+    TLabel* Label4;                           // "Main text >": opens the main text's design box
+    TLabel* Label5;                           // "Text >": opens the name text's design box
+    TLabel* Label10;                          // "Fonts"
+    TLabel* Label15;                          // "Shadow"
+    TImage* Image2;                           // text colour
+    TImage* Image3;                           // shadow colour
+    TImage* Image5;                           // statistics report
+    // The name text's and the main text's font pictures, the main text's editor, the card picture
     TImage *font_select, *font_select2, *edit_txt, *print_cover;
-    TTrackBar* TrackBar1; // main text's shadow distance
-    TTrackBar* TrackBar2; // name text's shadow distance
-    TCheckBox *start_drop_shadow_chk, *drop_shadow_chk;
-    TFontDialog* FontDialog1;   // name text's font
-    TFontDialog* FontDialog2;   // main text's font
-    TColorDialog* ColorDialog1; // text colour
+    TTrackBar* TrackBar1;                               // main text's shadow distance
+    TTrackBar* TrackBar2;                               // name text's shadow distance
+    TCheckBox *start_drop_shadow_chk, *drop_shadow_chk; // the main text's and the name text's shadows
+    TFontDialog* FontDialog1;                           // name text's font
+    TFontDialog* FontDialog2;                           // main text's font
+    TColorDialog* ColorDialog1;                         // text colour
     TColorDialog* Shadow_ColorDialog;
     TRvProject* RvProject1; // the report projects (card and statistics)
     TRvSystem* RvSystem1;   // printer and preview settings of the reports
+    // The statistics report's data: totals, givers, non-givers, the group and search shown
     TRvDataSetConnection *report, *report2, *report3, *report_group;
     TRvDataSetConnection* RvDataSetConnection1; // the guest list, for the card
 
     // ---- Exchange and online
-    TOpenDialog* OpenDialog1; // guest-list file to import
-    TSaveDialog* SaveDialog1; // guest-list file to export
-    TImage* Image4;           // gallery launcher
-    TLabel* Label16;          // "Gallery"
-    TImage *email_img, *ads_img, *ads_gold_heart;
+    TOpenDialog* OpenDialog1;                     // guest-list file to import
+    TSaveDialog* SaveDialog1;                     // guest-list file to export
+    TImage* Image4;                               // gallery launcher
+    TLabel* Label16;                              // "Gallery"
+    TImage *email_img, *ads_img, *ads_gold_heart; // the e-mail envelope, the banner's heart and its lit frame
+    // Two invisible click areas over the card's picture, both opening the web site: go_to_kavri over
+    // the logo at the top left, goto_kavri over the web credit line at the bottom right.
     TPanel *go_to_kavri, *goto_kavri;
     TIdHTTP* IdHTTP1; // the web service's posts
     TWebBrowser* ads;
@@ -267,6 +291,21 @@ private:
 
 extern TForm1* Form1;
 
+// The texts of the hand-over fields and flags; each holds one of these or is empty:
+//   stop_page_now  dialog_closed once a dialog that hands over has closed (until Print Start empties it),
+//                  batch_paused while the batch's Pause holds;
+//   group_status   rename_cancelled or group_renamed from the rename dialog, emptied by the next activation;
+//   Unit1::column_moving   yes from a column drag until the next title click or cell paint, else no;
+//   Unit1::report_was_run  yes once a report project has closed.
+namespace HandOver {
+inline constexpr const char* dialog_closed = "close";
+inline constexpr const char* batch_paused = "yes";
+inline constexpr const char* rename_cancelled = "closed";
+inline constexpr const char* group_renamed = "changed";
+inline constexpr const char* yes = "yes";
+inline constexpr const char* no = "no";
+} // namespace HandOver
+
 // Unit-level variables of the main window's unit, alive for the whole run.
 namespace Unit1 {
 extern QString app_path;
@@ -277,9 +316,9 @@ extern QString web_url;
 extern QString ads_answer;
 extern double main_shadow_distance;
 extern double text_shadow_distance;
-extern QString column_moving;
+extern QString column_moving; // HandOver::yes or HandOver::no
 extern QString main_text_to_save;
-extern QString report_was_run;
+extern QString report_was_run; // HandOver::yes once a report project has closed
 
 // Settings as last read (texts unless said otherwise)
 extern QString ini_r_font_color, ini_g_font_color, ini_b_font_color;

@@ -22,7 +22,7 @@ void TDialogForm::Open()
 void TDialogForm::hand_over(bool write_close)
 {
     if (write_close)
-        Form1->stop_page_now->SetText("close");
+        Form1->stop_page_now->SetText(HandOver::dialog_closed);
     Form1->SetEnabled(true);
 }
 

@@ -1,5 +1,8 @@
 // The main window's bars, halves, dividers, menus, timers and hand-over fields.
 #include "app/Unit1.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/menus.h"
+#include "toolkit/stdctrls.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "system/inifiles.h"
 #include "system/sysutils.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/extctrls.h"
 
 #include <algorithm>
 #include <optional>

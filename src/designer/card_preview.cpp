@@ -5,6 +5,8 @@
 #include "register/money_text.h"
 #include "system/sysutils.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/extctrls.h"
 
 using namespace Unit1;
 

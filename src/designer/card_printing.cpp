@@ -89,7 +89,7 @@ void TForm1::print_coverClick(TObject* Sender)
     // would add its texts to that card's page: no card job starts then.
     if (RvProject1->Active())
         return;
-    report_was_run = "yes";
+    report_was_run = HandOver::yes;
     RvSystem1->DefaultDest = is_button(Sender, &TForm6::print_start) ? rdPrinter : rdPreview;
     RvProject1->ProjectFile = app_path + "op.rav";
     RvProject1->Open();
@@ -137,7 +137,7 @@ void TForm1::print_start(TObject* Sender)
             RvSystem1->DefaultDest = rdPrinter;
             if (ADOQuery1->Eof())
                 break;
-            if (stop_page_now->Text() == "yes")
+            if (stop_page_now->Text() == HandOver::batch_paused)
                 break;
             print_coverClick(Sender);
             rows.resize(size_t(batch.Jobs()), ADOQuery1->RecNo());
@@ -153,5 +153,5 @@ void TForm1::print_start(TObject* Sender)
 
 void TForm1::RvProject1AfterClose(TObject*)
 {
-    report_was_run = "yes";
+    report_was_run = HandOver::yes;
 }

@@ -3,6 +3,8 @@
 #include "designer/card_sizes.h"
 #include "designer/label_font.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/extctrls.h"
 
 #include <algorithm>
 

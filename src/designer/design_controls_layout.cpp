@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "app/layout_helpers.h"
 #include "designer/card_sizes.h"
+#include "toolkit/dialogs.h"
 
 namespace {
 

@@ -53,6 +53,6 @@ void TForm6::print_startClick(TObject* Sender)
 
 void TForm6::stop_printClick(TObject* Sender)
 {
-    Form1->stop_page_now->SetText("yes");
+    Form1->stop_page_now->SetText(HandOver::batch_paused);
     Form1->print_start(Sender);
 }

@@ -5,6 +5,8 @@
 #include "report/rave.h"
 #include "system/sysutils.h"
 #include "toolkit/busy_cursor.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/stdctrls.h"
 
 using namespace Unit1;
 

@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "data/ado.h"
 #include "system/sysutils.h"
+#include "toolkit/dialogs.h"
 
 using namespace Unit1;
 

@@ -6,6 +6,7 @@
 #include "system/sysutils.h"
 #include "toolkit/busy_cursor.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/stdctrls.h"
 
 namespace {
 

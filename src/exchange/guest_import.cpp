@@ -5,6 +5,7 @@
 #include "system/files.h"
 #include "toolkit/busy_cursor.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/dialogs.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "online/load_html_form.h"
 #include "online/web_address.h"
 #include "system/sysutils.h"
+#include "toolkit/dialogs.h"
 
 TForm8* Form8 = nullptr;
 

@@ -7,6 +7,8 @@
 #include "system/log.h"
 #include "system/shell.h"
 #include "system/sysutils.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/stdctrls.h"
 
 using namespace Unit1;
 

@@ -4,6 +4,7 @@
 #include "app/layout_helpers.h"
 #include "net/web_browser.h"
 #include "online/online_components.h"
+#include "toolkit/menus.h"
 
 void TForm1::create_online_components()
 {

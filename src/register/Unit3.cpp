@@ -5,6 +5,7 @@
 #include "data/ado.h"
 #include "register/scratch_reads.h"
 #include "system/sysutils.h"
+#include "toolkit/dialogs.h"
 
 TForm3* Form3 = nullptr;
 

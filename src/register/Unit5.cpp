@@ -26,7 +26,7 @@ void TForm5::FormActivate(TObject*)
 
 void TForm5::CancelClick(TObject*)
 {
-    Form1->group_status->SetText("closed");
+    Form1->group_status->SetText(HandOver::rename_cancelled);
     Close();
 }
 
@@ -64,7 +64,7 @@ void TForm5::Button1Click(TObject*)
         return;
     cnn->SetSQL("UPDATE mb_group SET group_name = ? WHERE group_id = ?", {name, Unit5::edit_group_id});
     cnn->ExecSQL();
-    Form1->group_status->SetText("changed");
+    Form1->group_status->SetText(HandOver::group_renamed);
     Form1->name_group->SetItem(Form1->name_group->ItemIndex(), "  " + name);
     Close();
 }

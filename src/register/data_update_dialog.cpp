@@ -6,6 +6,7 @@
 #include "register/group_entries.h"
 #include "register/scratch_reads.h"
 #include "system/sysutils.h"
+#include "toolkit/dialogs.h"
 
 #include <exception>
 

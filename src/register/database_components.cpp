@@ -1,6 +1,7 @@
 // The main window's connection and data sets, opened while the window is created once the
 // single-instance guard has admitted the start.
 #include "register/database_components.h"
+#include "toolkit/application.h"
 #include "toolkit/dbgrid.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "register/scratch_reads.h"
 #include "system/sysutils.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/extctrls.h"
 
 using Unit1::group_id_sel;
 

@@ -3,6 +3,9 @@
 #include "data/ado.h"
 #include "system/sysutils.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/stdctrls.h"
 
 void TForm1::group_deleteClick(TObject*)
 {

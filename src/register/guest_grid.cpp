@@ -51,8 +51,8 @@ void TForm1::DBGrid1TitleClick(TColumn* Column)
     if (!Column || !ADOQuery1->Active())
         return;
     // The click that ends a column drag.
-    if (column_moving == "yes") {
-        column_moving = "no";
+    if (column_moving == HandOver::yes) {
+        column_moving = HandOver::no;
         return;
     }
     sort_column_title = Column->Title().Caption;
@@ -81,20 +81,20 @@ void TForm1::DBGrid1DrawColumnCell(TObject*)
         same = same && widths[i] == column_width[i];
     }
     if (same) {
-        column_moving = "no";
+        column_moving = HandOver::no;
         return;
     }
     for (int i = 0; i < 5; ++i)
         column_width[i] = widths[i];
-    if (column_moving == "no")
+    if (column_moving == HandOver::no)
         column_size_changed = 1;
     rec_ini(DBGrid1);
-    column_moving = "no";
+    column_moving = HandOver::no;
 }
 
 void TForm1::DBGrid1ColumnMoved(TObject*, int, int)
 {
-    column_moving = "yes";
+    column_moving = HandOver::yes;
 }
 
 void TForm1::DBGrid1MouseMove(TObject*, int X, int Y)

@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "register/money_text.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/stdctrls.h"
 
 #include <algorithm>
 

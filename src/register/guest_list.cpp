@@ -4,6 +4,7 @@
 #include "register/money_text.h"
 #include "system/sysutils.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/stdctrls.h"
 
 using namespace Unit1;
 

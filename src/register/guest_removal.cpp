@@ -2,6 +2,8 @@
 #include "app/Unit1.h"
 #include "data/ado.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/stdctrls.h"
 
 void TForm1::delClick(TObject*)
 {

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/layout_helpers.h"
 #include "data/ado.h"
+#include "toolkit/dialogs.h"
 
 #include <algorithm>
 

@@ -12,6 +12,7 @@
 #include "register/money_update.h"
 #include "support/program_fixture.h"
 #include "system/sysutils.h"
+#include "toolkit/application.h"
 #include "toolkit/dbgrid.h"
 
 #include <QTest>

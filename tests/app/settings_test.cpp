@@ -6,7 +6,9 @@
 #include "designer/Unit2.h"
 #include "support/program_fixture.h"
 #include "support/settings_file.h"
+#include "toolkit/application.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/extctrls.h"
 
 #include <QFile>
 

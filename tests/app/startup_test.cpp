@@ -14,6 +14,7 @@
 #include "support/program_fixture.h"
 #include "system/firewall.h"
 #include "system/sysutils.h"
+#include "toolkit/application.h"
 
 #include <QProcess>
 

@@ -4,6 +4,8 @@
 #include "designer/designer_fixture.h"
 #include "designer/print_now_control.h"
 #include "support/print_queue.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/menus.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "designer/printing_fixture.h"
 #include "platform/report_support.h"
 #include "toolkit/application.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/menus.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -4,6 +4,7 @@
 #include "designer/printing_fixture.h"
 #include "report/pdf_output.h"
 #include "support/golden_image.h"
+#include "toolkit/extctrls.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,6 +1,8 @@
 // The card preview: the refresh that follows the current guest and the font application.
 #include "data/ado.h"
 #include "designer/designer_fixture.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/stdctrls.h"
 
 #include <QLocale>
 

@@ -3,6 +3,8 @@
 #include "platform/report_support.h"
 #include "report/pdf_output.h"
 #include "toolkit/application.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/menus.h"
 
 namespace {
 

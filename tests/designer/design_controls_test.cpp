@@ -1,6 +1,8 @@
 // The card design controls: colours, fonts, shadow switches and distances, control boxes and
 // card sizes.
 #include "designer/designer_fixture.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/stdctrls.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "designer/Unit2.h"
 #include "designer/designer_fixture.h"
 #include "toolkit/application.h"
+#include "toolkit/extctrls.h"
 
 #include <QTest>
 

@@ -4,6 +4,9 @@
 #include "platform/report_support.h"
 #include "report/pdf_output.h"
 #include "support/printed_date.h"
+#include "toolkit/application.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/menus.h"
 
 #include <QAction>
 #include <QLocale>

@@ -1,6 +1,8 @@
 #pragma once
 // The program on a seeded register, with the user's choices in the file dialogs scripted.
 #include "register/register_fixture.h"
+#include "toolkit/application.h"
+#include "toolkit/menus.h"
 
 #include <QFile>
 

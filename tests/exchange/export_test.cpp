@@ -1,6 +1,9 @@
 // Export: refusal, what is written and where, the search box afterwards, failures.
 #include "exchange/exchange_fixture.h"
 #include "exchange/gst_file.h"
+#include "toolkit/application.h"
+#include "toolkit/menus.h"
+#include "toolkit/stdctrls.h"
 
 #include <QDir>
 #include <csignal>

@@ -2,6 +2,8 @@
 #include "exchange/exchange_fixture.h"
 #include "support/temp_database.h"
 #include "system/held_locks.h"
+#include "toolkit/application.h"
+#include "toolkit/stdctrls.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,6 +6,8 @@
 #include "data/ado.h"
 #include "support/program_fixture.h"
 #include "system/sysutils.h"
+#include "toolkit/application.h"
+#include "toolkit/menus.h"
 
 #include <QCoreApplication>
 #include <QDir>

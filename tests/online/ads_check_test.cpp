@@ -7,6 +7,8 @@
 #include "support/recording_shell.h"
 #include "support/wait.h"
 #include "support/web_server.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/stdctrls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,9 @@
 // The e-mail dialog up to the page: filling, checking, storing, the closes.
 #include "email_dialog_fixture.h"
 #include "online/Unit8.h"
+#include "toolkit/application.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/menus.h"
 
 #include <QTest>
 

@@ -5,6 +5,7 @@
 #include "support/program_fixture.h"
 #include "support/recording_shell.h"
 #include "support/wait.h"
+#include "toolkit/menus.h"
 
 #include <QCoreApplication>
 #include <QFile>

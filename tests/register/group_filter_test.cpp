@@ -1,5 +1,6 @@
 // The group filter: its entries, the look-up behind a choice, and keyboard changes.
 #include "register_fixture.h"
+#include "toolkit/stdctrls.h"
 
 #include <QTest>
 

@@ -2,6 +2,7 @@
 #include "guest_dialog_fixture.h"
 #include "register/data_update_dialog.h"
 #include "register/money_update.h"
+#include "toolkit/application.h"
 
 #include <QTest>
 

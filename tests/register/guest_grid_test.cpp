@@ -124,6 +124,18 @@ TEST_F(GuestGridTest, DraggingMoneyToTheFrontStoresTheOrderAndWidthsWithoutSorti
     EXPECT_TRUE(first->Font().Style & fsBold);
 }
 
+TEST_F(GuestGridTest, ADragReleasedBelowTheTitlesStoresTheOrderButNotTheWidths)
+{
+    mark("column_size_0");
+    drag(title(3), QPoint(3, header()->height() * 3));
+    EXPECT_EQ(captions(), (QStringList{"Money", "Name", "Lastname", "Other text", "Note"}));
+    EXPECT_EQ(Unit1::column_moving, "yes"); // no title click came to end the drag
+    Form1->DBGrid1->Repaint();
+    EXPECT_EQ(Unit1::column_moving, "no");
+    EXPECT_EQ(stored("column_title_0"), "Money");
+    EXPECT_EQ(stored("column_size_0"), "mark");
+}
+
 TEST_F(GuestGridTest, AResizeIsStoredOnceByTheNextPaintAndDoesNotSort)
 {
     const int edge = header()->sectionViewportPosition(1) + header()->sectionSize(1) - 1;

@@ -3,6 +3,8 @@
 #include "register/register_fixture.h"
 #include "system/sysutils.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/extctrls.h"
+#include "toolkit/stdctrls.h"
 
 #include <QLocale>
 

@@ -1,6 +1,7 @@
 // Removing the current guest: the question, the answers, and what is not refreshed.
 #include "register_fixture.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/stdctrls.h"
 
 namespace {
 

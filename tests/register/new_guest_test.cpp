@@ -1,6 +1,7 @@
 // The "New" dialog: refusals, keys, keyboard, and where the new row lands.
 #include "register/Unit3.h"
 #include "register_fixture.h"
+#include "toolkit/application.h"
 
 #include <QTest>
 

@@ -3,6 +3,8 @@
 #include "app/Unit1.h"
 #include "data/ado.h"
 #include "support/program_fixture.h"
+#include "toolkit/application.h"
+#include "toolkit/stdctrls.h"
 
 #include <QStringList>
 #include <ostream>

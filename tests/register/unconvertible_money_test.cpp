@@ -1,7 +1,9 @@
 // Money that another tool stored as text that is no number: the grid shows the cell empty, the
 // conversion error shows once in the default error box, and the program goes on.
 #include "register/register_fixture.h"
+#include "toolkit/application.h"
 #include "toolkit/dbgrid.h"
+#include "toolkit/stdctrls.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>

@@ -6,6 +6,7 @@
 #include "register/data_update_dialog.h"
 #include "register/money_update.h"
 #include "system/sysutils.h"
+#include "toolkit/dialogs.h"
 
 bool TForm1::guest_is_current() const
 {
