@@ -3,7 +3,15 @@
 #include "exchange/gst_file.h"
 #include "support/small_file_system.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -203,4 +211,63 @@ TEST_F(ExchangeTest, NoToTheExportsQuestionChoosesAnotherName)
     EXPECT_EQ(bytes(folder.file("others.gst")), kAnnLine + kBoLine);
     EXPECT_EQ(messages(), QStringList{"Export the Guest list finished."});
     EXPECT_TRUE(Form1->search_box->Focused());
+}
+
+// The same with the window system's dialogs: after No the file dialog shows again in the folder
+// chosen, on the name chosen.
+TEST_F(ExchangeTest, NoInTheWindowSystemsDialogsShowsTheFileDialogAgain)
+{
+    start_with(kSeed);
+    {
+        QFile old(folder.file("guests.gst"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+    }
+    SetDialogs(nullptr); // the fixture's come back below
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(folder.path()); // where the dialog opens first
+    QStringList seen;
+    QString reopened_on;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (seen.size() > 8) { // gone astray: cancel whatever shows, so that the export ends
+            qobject_cast<QDialog*>(w)->reject();
+            return;
+        }
+        if (auto* d = qobject_cast<QFileDialog*>(w)) {
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            auto* buttons = d->findChild<QDialogButtonBox*>("buttonBox");
+            if (!name || !buttons)
+                return;
+            seen << "file dialog";
+            if (seen.size() > 1)
+                reopened_on = d->selectedFiles().value(0);
+            // As the user types a name and presses Save.
+            name->setText(seen.size() == 1 ? "guests" : "others");
+            buttons->button(QDialogButtonBox::Save)->click();
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            seen << box->text();
+            const QString answer = seen.size() == 2 ? "&No" : seen.size() == 4 ? "&Yes" : "OK";
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == answer)
+                    b->click();
+        }
+    });
+    poll.start(20);
+    Dispatch([] { Form1->kr_export->Click(); });
+    poll.stop();
+    SetDialogs(&dialogs);
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(
+        seen,
+        (QStringList{"file dialog",
+                     "\"" + folder.file("guests.gst") + "\" already exists.\rDo you want to replace it?",
+                     "file dialog", "\"" + folder.file("others.gst") + "\" does not exist.\rCreate the file?",
+                     "Export the Guest list finished."}));
+    EXPECT_EQ(reopened_on, folder.file("guests"));
+    EXPECT_EQ(bytes(folder.file("guests.gst")), "kept");
+    EXPECT_EQ(bytes(folder.file("others.gst")), kAnnLine + kBoLine);
 }
