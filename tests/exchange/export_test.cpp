@@ -224,8 +224,6 @@ TEST_F(ExchangeTest, NoInTheWindowSystemsDialogsShowsTheFileDialogAgain)
         old.write("kept");
     }
     SetDialogs(nullptr); // the fixture's come back below
-    const QString cwd = QDir::currentPath();
-    QDir::setCurrent(folder.path()); // where the dialog opens first
     QStringList seen;
     QString reopened_on;
     QTimer poll;
@@ -246,7 +244,7 @@ TEST_F(ExchangeTest, NoInTheWindowSystemsDialogsShowsTheFileDialogAgain)
             if (seen.size() > 1)
                 reopened_on = d->selectedFiles().value(0);
             // As the user types a name and presses Save.
-            name->setText(seen.size() == 1 ? "guests" : "others");
+            name->setText(folder.file(seen.size() == 1 ? "guests" : "others"));
             buttons->button(QDialogButtonBox::Save)->click();
         } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             seen << box->text();
@@ -260,7 +258,6 @@ TEST_F(ExchangeTest, NoInTheWindowSystemsDialogsShowsTheFileDialogAgain)
     Dispatch([] { Form1->kr_export->Click(); });
     poll.stop();
     SetDialogs(&dialogs);
-    QDir::setCurrent(cwd);
     EXPECT_EQ(
         seen,
         (QStringList{"file dialog",
