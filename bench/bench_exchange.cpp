@@ -76,7 +76,8 @@ int main(int argc, char** argv)
             dialogs.openFiles.push_back(folder.file("guests.gst"));
             imports.push_back(seconds([] { Dispatch([] { Form1->kr_import->Click(); }); }));
         }
-        if (dialogs.texts().size() != 2 * rounds || Form1->ADOQuery1->RecordCount() != guests)
+        // Each round: the question about the file, the export's message and the import's.
+        if (dialogs.texts().size() != 3 * rounds || Form1->ADOQuery1->RecordCount() != guests)
             std::fprintf(stderr, "unexpected: %s\n", qPrintable(dialogs.texts().join("; ")));
         std::printf("export_%dk_s: %.3f\n", guests / 1000, median(exports));
         std::printf("import_%dk_s: %.3f\n", guests / 1000, median(imports));

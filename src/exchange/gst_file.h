@@ -10,8 +10,11 @@ struct GuestTexts {
     QString name, lastname, other_txt, email;
 };
 
-// Longer than any guest's text needs: a longer field means the file is something else.
-constexpr int kGstFieldLimit = 1000;
+// Far longer than any text an edit box takes (32,767 characters): a longer field means the file is
+// something else.
+constexpr int kGstFieldLimit = 100000;
+// Far above any guest list: a larger file is something else, and is not read.
+constexpr qint64 kGstFileLimit = qint64(64) << 20;
 
 // The file the export writes when the user chose `chosen`: in the chosen folder, the chosen name
 // with every occurrence of its extension removed and ".gst" appended.

@@ -56,7 +56,7 @@ void TForm1::kr_importClick(TObject*)
     {
         const TBusyCursor busy;
         const QString chosen = OpenDialog1->FileName;
-        store_guests(ADOConnection1, ADOQuery1, gst_guests(ReadWholeFile(chosen), chosen));
+        store_guests(ADOConnection1, ADOQuery1, gst_guests(ReadWholeFile(chosen, kGstFileLimit), chosen));
         ADOQuery1->First();
     }
     ShowMessage("Import Guest list Completed.");

@@ -1,12 +1,23 @@
 // Export: refusal, what is written and where, the search box afterwards, failures.
 #include "exchange/exchange_fixture.h"
 #include "exchange/gst_file.h"
+#include "support/small_file_system.h"
 #include "toolkit/application.h"
 #include "toolkit/menus.h"
 #include "toolkit/stdctrls.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <csignal>
+#include <functional>
+#include <iostream>
 #include <sys/resource.h>
 
 namespace {
@@ -131,25 +142,132 @@ TEST_F(ExchangeTest, AnExportThatEndsOnUnconvertibleMoneyShowsTheErrorAndFinishe
     EXPECT_TRUE(Form1->search_box->Focused());
 }
 
-TEST_F(ExchangeTest, FailingExportShowsSystemMessageAndKeepsWrittenLines)
+// A failure part-way leaves no part of a list: the file is not there, or holds what it held before,
+// and nothing else is left in its folder.
+TEST_F(ExchangeTest, AFailedExportLeavesNoFileBehind)
 {
     start_with(kSeed);
-    Form1->ADOQuery1->SetSort("userid ASC");
-    // A file size limit just above the first line stands in for a full disk.
-    std::signal(SIGXFSZ, SIG_IGN);
+    SmallFileSystem small(64);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
-    const rlimit small{rlim_t(kAnnLine.size() + 4), old.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &small);
-    export_to(folder.file("full"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(bytes(folder.file("full.gst")), kAnnLine);
-
+    // A file size limit just above the first line stands in for a full disk where none can be mounted.
+    const rlimit limited{rlim_t(kAnnLine.size() + 4), old.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct {
+        const char* name;
+        QString folder;
+        std::function<void()> fail, undo;
+        const char* error;
+    } cases[] = {
+        {"full disk", small.path(), [&] { small.fill(); }, [&] { small.free_space(); },
+         "No space left on device"},
+        {"file size limit", folder.path(), [&] { setrlimit(RLIMIT_FSIZE, &limited); },
+         [&] { setrlimit(RLIMIT_FSIZE, &old); }, "File too large"},
+    };
+    for (const auto& c : cases) {
+        if (c.folder == small.path() && !small.unavailable().isEmpty()) {
+            std::cout << "[ NOTE ] " << c.name << " left out: " << small.unavailable().toStdString() << "\n";
+            continue;
+        }
+        for (const QByteArray& before : {QByteArray("<missing>"), QByteArray("kept")}) {
+            SCOPED_TRACE(std::string(c.name) + ", file before: " + before.toStdString());
+            const QString target = c.folder + "/list.gst";
+            QFile::remove(target);
+            if (before != "<missing>") {
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(before);
+            }
+            const QStringList files = QDir(c.folder).entryList(QDir::Files);
+            dialogs.boxes.clear();
+            c.fail();
+            export_to(c.folder + "/list");
+            c.undo();
+            const QStringList shown = messages();
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].contains(c.error)) << shown[0].toStdString();
+            EXPECT_EQ(dialogs.boxes.back().icon, TMsgIcon::Error);
+            EXPECT_EQ(bytes(target), before);
+            EXPECT_EQ(QDir(c.folder).entryList(QDir::Files), files);
+        }
+    }
+    dialogs.boxes.clear();
     export_to(folder.file("missing/list"));
-    const QStringList shown = messages();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].contains("File too large")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[1].contains("No such file or directory")) << shown[1].toStdString();
-    for (const RecordedBox& b : dialogs.boxes)
-        EXPECT_NE(b.icon, TMsgIcon::Information);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains("No such file or directory")) << messages()[0].toStdString();
+}
+
+// No to replacing the file goes back to the file dialog, where another name can be chosen.
+TEST_F(ExchangeTest, NoToTheExportsQuestionChoosesAnotherName)
+{
+    start_with(kSeed);
+    {
+        QFile old(folder.file("guests.gst"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+    }
+    dialogs.saveFiles = {folder.file("guests"), folder.file("others")};
+    dialogs.confirmAnswers = {false, true};
+    Dispatch([] { Form1->kr_export->Click(); });
+    EXPECT_EQ(dialogs.saveRuns, 2);
+    EXPECT_EQ(bytes(folder.file("guests.gst")), "kept");
+    EXPECT_EQ(bytes(folder.file("others.gst")), kAnnLine + kBoLine);
+    EXPECT_EQ(messages(), QStringList{"Export the Guest list finished."});
+    EXPECT_TRUE(Form1->search_box->Focused());
+}
+
+// The same with the window system's dialogs: after No the file dialog shows again in the folder
+// chosen, on the name chosen.
+TEST_F(ExchangeTest, NoInTheWindowSystemsDialogsShowsTheFileDialogAgain)
+{
+    start_with(kSeed);
+    {
+        QFile old(folder.file("guests.gst"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+    }
+    SetDialogs(nullptr); // the fixture's come back below
+    QStringList seen;
+    QString reopened_on;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (seen.size() > 8) { // gone astray: cancel whatever shows, so that the export ends
+            qobject_cast<QDialog*>(w)->reject();
+            return;
+        }
+        if (auto* d = qobject_cast<QFileDialog*>(w)) {
+            auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            auto* buttons = d->findChild<QDialogButtonBox*>("buttonBox");
+            if (!name || !buttons)
+                return;
+            seen << "file dialog";
+            if (seen.size() > 1)
+                reopened_on = d->selectedFiles().value(0);
+            // As the user types a name and presses Save.
+            name->setText(folder.file(seen.size() == 1 ? "guests" : "others"));
+            buttons->button(QDialogButtonBox::Save)->click();
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            seen << box->text();
+            const QString answer = seen.size() == 2 ? "&No" : seen.size() == 4 ? "&Yes" : "OK";
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == answer)
+                    b->click();
+        }
+    });
+    poll.start(20);
+    Dispatch([] { Form1->kr_export->Click(); });
+    poll.stop();
+    SetDialogs(&dialogs);
+    EXPECT_EQ(
+        seen,
+        (QStringList{"file dialog",
+                     "\"" + folder.file("guests.gst") + "\" already exists.\rDo you want to replace it?",
+                     "file dialog", "\"" + folder.file("others.gst") + "\" does not exist.\rCreate the file?",
+                     "Export the Guest list finished."}));
+    EXPECT_EQ(reopened_on, folder.file("guests"));
+    EXPECT_EQ(bytes(folder.file("guests.gst")), "kept");
+    EXPECT_EQ(bytes(folder.file("others.gst")), kAnnLine + kBoLine);
 }

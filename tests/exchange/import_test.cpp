@@ -1,5 +1,6 @@
 // Import: refusal, failures, the refused row, a round trip, and a kill part-way.
 #include "exchange/exchange_fixture.h"
+#include "exchange/gst_file.h"
 #include "support/temp_database.h"
 #include "system/held_locks.h"
 #include "toolkit/application.h"
@@ -9,6 +10,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -54,9 +61,10 @@ TEST_F(ExchangeTest, FileThatIsNotAGuestListIsRefusedStoringNothing)
                           12),
          "Line 2 holds characters that are not text."},
         {"1\tAnn\x81\x82\r\n" + ann, "Line 1 holds characters that are not text."},
-        {ann + ann + "1\t" + QByteArray(1001, 'x') + "2\t3\t4\t5\t",
-         "Line 3 holds a text longer than 1000 characters."},
-        {QByteArray(1001, 'x'), "Line 1 holds a text longer than 1000 characters."},
+        {ann + ann + "1\t" + QByteArray(kGstFieldLimit + 1, 'x') + "2\t3\t4\t5\t",
+         QString("Line 3 holds a text longer than %1 characters.").arg(kGstFieldLimit)},
+        {QByteArray(kGstFieldLimit + 1, 'x'),
+         QString("Line 1 holds a text longer than %1 characters.").arg(kGstFieldLimit)},
     };
     start_with("");
     for (const auto& c : cases) {
@@ -71,6 +79,89 @@ TEST_F(ExchangeTest, FileThatIsNotAGuestListIsRefusedStoringNothing)
         EXPECT_EQ(Form1->ADOQuery1->RecordCount(), 0);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// Only a regular file is read, and only up to a size no guest list comes near: a FIFO would hold the
+// program until someone writes to it, a device would fill its memory.
+TEST_F(ExchangeTest, ImportReadsOnlyARegularFileOfASaneSize)
+{
+    start_with("");
+    const QString fifo = folder.file("pipe.gst"), device = folder.file("zero.gst"),
+                  null = folder.file("null.gst"), huge = folder.file("huge.gst");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    ASSERT_TRUE(QFile::link("/dev/null", null));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kGstFileLimit + 1));
+    }
+    const QString big = QString("is larger than %1 MiB.").arg(kGstFileLimit >> 20);
+    const struct {
+        QString file, why;
+    } cases[] = {
+        {fifo, "is not a regular file."},
+        {null, "is not a regular file."},
+        {device, "is not a regular file."},
+        {huge, big},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        dialogs.boxes.clear();
+        // A reader stuck on the FIFO is let go after a while, so that the test ends and fails.
+        std::atomic<bool> done{false};
+        std::thread rescue([&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!done && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        import_from(c.file);
+        done = true;
+        rescue.join();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].icon, TMsgIcon::Error);
+        EXPECT_EQ(dialogs.boxes[0].text, "The file \"" + c.file + "\" " + c.why);
+        EXPECT_TRUE(guests().isEmpty());
+    }
+}
+
+// Whatever the register holds, its export imports as the same guests.
+TEST_F(ExchangeTest, EveryExportedTextImportsAsItWas)
+{
+    const QString longest(32767, QChar(0x0E01)); // as much as an edit box takes
+    const QStringList texts[] = {
+        {QString(1139, 'o'), "Lee", "Table", "a@example.org"},
+        {"Ann", longest, QString("x").repeated(5000), ""},
+        {"Ann1", "Lee2", "Table 3", "a4@example.org"},
+        {"Bo5", "Kim4", "Table 5", "b1"},
+        {"Cy2", "Park1", "5", "c5"},
+        {"\"Dee\"", "O'Neil", "'single' \"double\"", "\"d\"@example.org"},
+        {"สมชาย", "ใจดี", "โต๊ะ 3", "somchai@example.org"},
+    };
+    QStringList expected;
+    QString seed;
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        QStringList quoted;
+        for (QString t : texts[i])
+            quoted << "'" + t.replace("'", "''") + "'";
+        seed += QString("INSERT INTO member (userid, name, lastname, other_txt, email) VALUES (%1, %2);")
+                    .arg(i + 1)
+                    .arg(quoted.join(", "));
+        expected << QString::number(i + 1) + "|" + texts[i].join('|');
+    }
+    start_with(seed);
+    ASSERT_EQ(guests(), expected);
+    Form1->ADOQuery1->SetSort("userid ASC");
+    export_to(folder.file("all"));
+    folder.sql("DELETE FROM member;");
+    Dispatch([] { Form1->list_allClick(nullptr); });
+    dialogs.boxes.clear();
+    import_from(folder.file("all.gst"));
+    EXPECT_EQ(dialogs.texts(), QStringList{"Import Guest list Completed."});
+    EXPECT_EQ(guests(), expected);
 }
 
 // What the grid and the card see of the cursor when they hear from the guest query.
@@ -94,12 +185,12 @@ TEST_F(ExchangeTest, BusyCursorWhileImportOrExportRuns)
 TEST_F(ExchangeTest, FieldLimitCountsCharacters)
 {
     start_with("");
-    const QString emoji = QString("😀").repeated(1000);
+    const QString emoji = QString("😀").repeated(kGstFieldLimit);
     write_file(folder.file("list.gst"),
-               "1\t" + QByteArray(1000, 'x') + "2\t" + emoji.toUtf8() + "3\t4\t5\t\r\n");
+               "1\t" + QByteArray(kGstFieldLimit, 'x') + "2\t" + emoji.toUtf8() + "3\t4\t5\t\r\n");
     import_from(folder.file("list.gst"));
     EXPECT_EQ(dialogs.texts(), QStringList{"Import Guest list Completed."});
-    EXPECT_EQ(guests(), QStringList{"1|" + QString(1000, 'x') + "|" + emoji + "||"});
+    EXPECT_EQ(guests(), QStringList{"1|" + QString(kGstFieldLimit, 'x') + "|" + emoji + "||"});
 }
 
 // Reading the database as a guest list would drop the engine's locks when the file closes.

@@ -1,12 +1,12 @@
 #include "system/inifiles.h"
 
+#include "system/files.h"
 #include "system/log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -82,12 +82,6 @@ QByteArrayView HeaderName(QByteArrayView header)
     return header.sliced(1, (close < 0 ? header.size() : close) - 1);
 }
 
-// Root writes through permission bits; a file or folder without any write bit still counts as read-only.
-bool Writable(const QByteArray& path, const struct stat& st, int mode)
-{
-    return access(path.constData(), mode) == 0 && (st.st_mode & 0222);
-}
-
 bool WriteAll(int fd, const QByteArray& data)
 {
     const char* p = data.constData();
@@ -158,47 +152,17 @@ bool WriteInPlace(const QByteArray& target, const QByteArray& data)
     return ok;
 }
 
-QByteArray TempPrefix(const QByteArray& target)
-{
-    return target + ".tmp-";
-}
-
-// Temporary files that a process ended during a save left beside target: "<target>.tmp-<pid>-<n>".
-void RemoveLeftovers(const QByteArray& folder, const QByteArray& target)
-{
-    const QString prefix = QFile::decodeName(TempPrefix(target).mid(folder.size() + 1));
-    const QDir dir(QFile::decodeName(folder));
-    for (const QString& name : dir.entryList({prefix + "*"}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QStringList parts = name.mid(prefix.size()).split('-');
-        bool ok = false;
-        const pid_t pid = parts.value(0).toInt(&ok);
-        if (ok && parts.size() == 2 && pid > 0 && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH)
-            unlink(QFile::encodeName(dir.filePath(name)).constData());
-    }
-}
-
 // Writes data to a new file beside path and renames it over path, so that a crash leaves the old file
 // or the new one, never a mix. False, with path untouched, when anything fails.
 bool ReplaceFile(const QByteArray& path, const QByteArray& data)
 {
-    QByteArray target = path;
+    QByteArray target;
     struct stat st {};
-    const bool exists = stat(path.constData(), &st) == 0;
-    if (exists) {
-        // Replace what a symbolic link of the user's own points to, not the link; never write through
-        // another user's link.
-        struct stat link {};
-        if (lstat(path.constData(), &link) != 0 || (S_ISLNK(link.st_mode) && link.st_uid != geteuid()))
-            return false;
-        if (char* real = realpath(path.constData(), nullptr)) {
-            target = real;
-            free(real);
-        }
-        if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileSize || !Writable(target, st, W_OK))
-            return false;
-    } else if (errno != ENOENT) {
+    bool exists = false;
+    if (!ReplacementTarget(path, target, st, exists))
         return false;
-    }
+    if (exists && (!S_ISREG(st.st_mode) || st.st_size > kMaxFileSize || !Writable(target, st, W_OK)))
+        return false;
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash <= 0 ? QByteArray("/") : target.left(slash);
     struct stat fst {};
@@ -206,34 +170,8 @@ bool ReplaceFile(const QByteArray& path, const QByteArray& data)
         return false;
     if (!Writable(folder, fst, W_OK | X_OK))
         return exists && WriteInPlace(target, data);
-    RemoveLeftovers(folder, target);
-
-    static unsigned serial = 0;
-    QByteArray temp;
-    int fd = -1;
-    do {
-        temp = TempPrefix(target) + QByteArray::number(getpid()) + "-" + QByteArray::number(serial++);
-        fd = open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EEXIST);
-    if (fd < 0)
-        return false;
-    if (exists) {
-        if ((st.st_uid != geteuid() || st.st_gid != getegid()) && fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Keeping the owner is a courtesy; the replace goes on under ours.
-        }
-        fchmod(fd, st.st_mode & 07777);
-    }
-    bool ok = WriteAll(fd, data) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && exists) {
-        // The file may have been made read-only while the new one was written.
-        struct stat now {};
-        ok = stat(target.constData(), &now) == 0 && Writable(target, now, W_OK);
-    }
-    ok = ok && rename(temp.constData(), target.constData()) == 0;
-    if (!ok)
-        unlink(temp.constData());
-    return ok;
+    FileReplacement replacement(target, exists ? &st : nullptr);
+    return replacement.Open() && replacement.Write(data) && replacement.Commit();
 }
 
 } // namespace
