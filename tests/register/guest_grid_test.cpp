@@ -7,6 +7,7 @@
 #include "toolkit/shown_text.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -301,6 +302,51 @@ TEST_F(GuestGridTest, AMoveRepaintsTheTwoRowsAndShowsWhatAFullRepaintShows)
         EXPECT_TRUE(moved == on_screen()) << "the screen differs from a full repaint";
     }
     Form1->DBGrid1->OnDrawColumnCell = width_watch;
+}
+
+// The lowest inked line of a cell: the baseline of letters that have nothing below it.
+int baseline_in(const QImage& shot, const QRect& cell)
+{
+    const QRgb paper = shot.pixel(cell.right() - 1, cell.top() + 1);
+    int lowest = -1;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right() - 1; ++x)
+            if (shot.pixel(x, y) != paper)
+                lowest = y;
+    return lowest;
+}
+
+// Thai letters come from another face with a taller line than the cell font's; a Thai cell stands
+// on the baseline of the Latin cells of its row, whether its text fits or is cut.
+TEST_F(GuestGridTest, ThaiAndLatinCellsOfARowShareOneBaseline)
+{
+    if (QFontDatabase::families(QFontDatabase::Thai).isEmpty())
+        GTEST_SKIP() << "no Thai font installed";
+    TADOQuery* q = Form1->ADOQuery1;
+    int name = 0, note = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QString field = Form1->DBGrid1->Columns(i)->FieldName();
+        name = field == "name" ? i : name;
+        note = field == "note" ? i : note;
+    }
+    // Letters that stand on the baseline, with nothing below it.
+    const QString thai = QString::fromUtf8("\u0e2a\u0e21\u0e0a\u0e32\u0e22");
+    for (const QString& text : {thai, thai.repeated(12)}) {
+        SCOPED_TRACE(text.size());
+        go_to(2);
+        q->Edit();
+        q->FieldByName("name")->SetAsString("Anna");
+        q->FieldByName("note")->SetAsString(text);
+        q->Post();
+        const int row = q->RecNo() - 1;
+        go_to(5);
+        pump();
+        const QImage shot = view()->viewport()->grab().toImage();
+        const auto cell = [&](int position) {
+            return view()->visualRect(view()->model()->index(row, header()->logicalIndex(position)));
+        };
+        EXPECT_EQ(baseline_in(shot, cell(note)), baseline_in(shot, cell(name)));
+    }
 }
 
 // A text too wide for its cell is cut by characters, not at its last word or hyphen break.
