@@ -1,5 +1,6 @@
 // The guest grid: sorting by title, column drags and resizes in the settings file, the wheel,
 // the title-row cursor.
+#include "data/currency.h"
 #include "register/data_update_dialog.h"
 #include "register/guest_dialog_fixture.h"
 #include "support/settings_file.h"
@@ -346,6 +347,45 @@ TEST_F(GuestGridTest, ThaiAndLatinCellsOfARowShareOneBaseline)
             return view()->visualRect(view()->model()->index(row, header()->logicalIndex(position)));
         };
         EXPECT_EQ(baseline_in(shot, cell(note)), baseline_in(shot, cell(name)));
+    }
+}
+
+// The widest amounts the money dialog takes, with decimals that an imported list may carry, show
+// whole in the money column at its design width, in the bold face that its title binds.
+TEST_F(GuestGridTest, TheWidestAmountsShowWholeInTheMoneyColumn)
+{
+    TADOQuery* q = Form1->ADOQuery1;
+    for (const char* amount : {"98765432109876.54", "99999999999999.99", "99999999999999"}) {
+        SCOPED_TRACE(amount);
+        go_to(3);
+        q->Edit();
+        q->FieldByName("money")->SetAsCurrency(Currency::FromString(amount));
+        q->Post();
+        // A search loads the settings, which binds the money column's style by its title.
+        Form1->search_box->SetText("Eve");
+        go_to(3);
+        pump();
+        int money = 0;
+        while (Form1->DBGrid1->Columns(money)->FieldName() != "money")
+            ++money;
+        const QModelIndex index = view()->model()->index(q->RecNo() - 1, header()->logicalIndex(money));
+        const QString text = index.data().toString();
+        ASSERT_TRUE(text.startsWith("9")) << text.toStdString();
+        const QFont font = index.data(Qt::FontRole).value<QFont>();
+        ASSERT_TRUE(font.bold());
+        const QRect cell = view()->visualRect(index);
+        const QImage shot = view()->viewport()->grab().toImage();
+        const QRgb paper = shot.pixel(cell.left() + 1, cell.top() + 1);
+        int left = cell.right(), right = cell.left();
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                if (shot.pixel(x, y) != paper) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(right - left + 3, QFontMetrics(font).horizontalAdvance(text))
+            << text.toStdString() << " is cut at " << cell.width() << " pixels";
+        Form1->search_box->SetText("");
     }
 }
 
