@@ -247,6 +247,7 @@ TEST_F(GuestGridTest, CellsLookAsTheStyleDrawsThem)
              f.Size += 3;
              other->SetFont(f);
          }},
+        {"with the focus", [] { view()->setFocus(); }},
     };
     for (const auto& [name, change] : changes) {
         change();
@@ -305,48 +306,62 @@ TEST_F(GuestGridTest, AMoveRepaintsTheTwoRowsAndShowsWhatAFullRepaintShows)
     Form1->DBGrid1->OnDrawColumnCell = width_watch;
 }
 
-// The lowest inked line of a cell: the baseline of letters that have nothing below it.
+// The lowest line of a cell with strong ink, which a focus frame's faint line is not: the baseline
+// of letters that have nothing below it.
 int baseline_in(const QImage& shot, const QRect& cell)
 {
     const QRgb paper = shot.pixel(cell.right() - 1, cell.top() + 1);
+    const auto ink = [paper](QRgb c) {
+        return std::abs(qRed(c) - qRed(paper)) + std::abs(qGreen(c) - qGreen(paper)) +
+                   std::abs(qBlue(c) - qBlue(paper)) >
+               200;
+    };
     int lowest = -1;
     for (int y = cell.top() + 1; y < cell.bottom(); ++y)
         for (int x = cell.left() + 1; x < cell.right() - 1; ++x)
-            if (shot.pixel(x, y) != paper)
+            if (ink(shot.pixel(x, y)))
                 lowest = y;
     return lowest;
 }
 
 // Thai letters come from another face with a taller line than the cell font's; a Thai cell stands
-// on the baseline of the Latin cells of its row, whether its text fits or is cut.
+// on the baseline of the Latin cells of its row, whether its text fits or is cut, and in the
+// current row's cell that holds the focus.
 TEST_F(GuestGridTest, ThaiAndLatinCellsOfARowShareOneBaseline)
 {
     if (QFontDatabase::families(QFontDatabase::Thai).isEmpty())
         GTEST_SKIP() << "no Thai font installed";
-    TADOQuery* q = Form1->ADOQuery1;
-    int name = 0, note = 0;
-    for (int i = 0; i < 5; ++i) {
-        const QString field = Form1->DBGrid1->Columns(i)->FieldName();
-        name = field == "name" ? i : name;
-        note = field == "note" ? i : note;
-    }
+    const auto position = [](const char* field) {
+        int i = 0;
+        while (Form1->DBGrid1->Columns(i)->FieldName() != field)
+            ++i;
+        return i;
+    };
     // Letters that stand on the baseline, with nothing below it.
     const QString thai = QString::fromUtf8("\u0e2a\u0e21\u0e0a\u0e32\u0e22");
-    for (const QString& text : {thai, thai.repeated(12)}) {
-        SCOPED_TRACE(text.size());
+    const struct {
+        const char* field;
+        QString text;
+        bool current;
+    } cases[] = {{"note", thai, false}, {"note", thai.repeated(12), false}, {"name", thai, true}};
+    TADOQuery* q = Form1->ADOQuery1;
+    view()->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field + (" " + QString::number(c.text.size())).toStdString());
         go_to(2);
         q->Edit();
-        q->FieldByName("name")->SetAsString("Anna");
-        q->FieldByName("note")->SetAsString(text);
+        q->FieldByName(c.field)->SetAsString(c.text);
         q->Post();
         const int row = q->RecNo() - 1;
-        go_to(5);
+        if (!c.current)
+            go_to(5);
         pump();
         const QImage shot = view()->viewport()->grab().toImage();
-        const auto cell = [&](int position) {
-            return view()->visualRect(view()->model()->index(row, header()->logicalIndex(position)));
+        const auto cell = [&](const char* field) {
+            return view()->visualRect(view()->model()->index(row, header()->logicalIndex(position(field))));
         };
-        EXPECT_EQ(baseline_in(shot, cell(note)), baseline_in(shot, cell(name)));
+        // The lastname, Cole, has nothing below its baseline either.
+        EXPECT_EQ(baseline_in(shot, cell(c.field)), baseline_in(shot, cell("lastname")));
     }
 }
 

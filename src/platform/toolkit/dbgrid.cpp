@@ -149,8 +149,7 @@ private:
     {
         // Word wrapping changes nothing for a text that fits on one line.
         if ((o.features & ~QStyleOptionViewItem::WrapText) != QStyleOptionViewItem::HasDisplay ||
-            (o.state & QStyle::State_HasFocus) || o.backgroundBrush.style() != Qt::NoBrush ||
-            o.direction != Qt::LeftToRight)
+            o.backgroundBrush.style() != Qt::NoBrush || o.direction != Qt::LeftToRight)
             return false;
         for (const QChar c : o.text)
             if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator)
@@ -206,8 +205,24 @@ private:
         const QRectF at = QStyle::alignedRect(o.direction, o.displayAlignment & Qt::AlignVertical_Mask,
                                               QSize(r.width(), qCeil(fm.ascent() + fm.descent())), r);
         layout->draw(p, QPointF(at.left(), at.top() + fm.ascent() - line.ascent()));
+        if (o.state & QStyle::State_HasFocus)
+            drawFocus(p, o, style);
         p->restore();
         return true;
+    }
+
+    // The focus frame, as the style draws it over an item.
+    static void drawFocus(QPainter* p, const QStyleOptionViewItem& o, const QStyle* style)
+    {
+        QStyleOptionFocusRect f;
+        f.QStyleOption::operator=(o);
+        f.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &o, o.widget);
+        f.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group =
+            o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        f.backgroundColor =
+            o.palette.color(group, o.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &f, p, o.widget);
     }
 
     TDBGrid* grid_;
