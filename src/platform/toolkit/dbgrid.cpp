@@ -126,9 +126,10 @@ size_t qHash(const LayoutKey& k, size_t seed)
 }
 
 // Reports every painted data cell before drawing it. A plain one-line text is drawn (elided where
-// it does not fit) as the style draws an item, but laid out once: the style shapes each text three times (for
-// its size, its elision and its drawing), which was most of a repaint. The layouts are kept, since a list's
-// columns repeat texts and each rebuild of the list paints its cells again. Anything else goes to the style.
+// it does not fit) as the style draws an item, but laid out once: the style shapes each text three
+// times (for its size, its elision and its drawing), which was most of a repaint. The layouts are
+// kept, since a list's columns repeat texts and each rebuild of the list paints its cells again.
+// Anything else goes to the style.
 class CellPainter : public QStyledItemDelegate {
 public:
     CellPainter(TDBGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
