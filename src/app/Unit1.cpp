@@ -105,7 +105,9 @@ TForm1::TForm1()
 
 void TForm1::keep_controls_reachable()
 {
-    // The smallest window still shows the whole top bar and the whole card, banner included.
+    // A low window keeps its top bar and its totals bar in view: the grid gets lower and the card
+    // side scrolls the banner and the card. Only a window narrower than the top bar, or too low
+    // for a few rows of the grid between the bars, scrolls as a whole.
     auto extent = [](const TWinControl* host, auto edge) {
         int most = 0;
         for (const TControl* c : host->Controls())
@@ -116,8 +118,10 @@ void TForm1::keep_controls_reachable()
     const int right = extent(main_menu, [](const TControl* c) { return c->Left() + c->Width(); });
     const int bottom = extent(display_panel, [](const TControl* c) { return c->Top() + c->Height(); });
     const int margin = 8;
-    SetMinClientSize(right + margin, main_menu->Height() + line->Height() + ads_panel->Height() + bottom +
-                                         margin + line_down->Height() + Panel4->Height());
+    const int some_rows = 160;
+    card_box->SetMinClientHeight(ads_panel->Height() + bottom + margin);
+    SetMinClientSize(right + margin, main_menu->Height() + line->Height() + some_rows + line_down->Height() +
+                                         Panel4->Height());
 }
 
 TForm1::~TForm1()

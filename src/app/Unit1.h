@@ -47,9 +47,10 @@ public:
     // ---- Layout and menus (app)
     // The window's areas: the top bar, its dividing lines, the banner, the card side and the list side.
     TPanel *main_menu, *line, *ads_panel, *display_panel, *line_split, *name_list_panel, *line_down;
-    TPanel* Panel1; // left side: the card preview and design controls
-    TPanel* Panel4; // bottom bar: the guest and money totals
-    TPanel* Panel2; // the web address in the bottom bar
+    TPanel* Panel1;       // left side: the card preview and design controls
+    TScrollBox* card_box; // fills Panel1 and scrolls its banner and card when the window is low
+    TPanel* Panel4;       // bottom bar: the guest and money totals
+    TPanel* Panel2;       // the web address in the bottom bar
     TLabel* www_url;
     TMainMenu* MainMenu1;
     TMenuItem* New1;          // "&File"

@@ -49,9 +49,13 @@ void TForm1::create_layout()
     line_split = bar(this, "line_split", alLeft, 1, clBlack);
     name_list_panel = bar(this, "name_list_panel", alClient, 0, 0xFF80FF);
 
-    ads_panel = bar(Panel1, "ads_panel", alTop, 70, 0xFF80FF);
+    card_box = new TScrollBox(Panel1);
+    card_box->Name = "card_box";
+    card_box->SetColor(0xFF80FF);
+    card_box->SetAlign(alClient);
+    ads_panel = bar(card_box, "ads_panel", alTop, 70, 0xFF80FF);
     ads_panel->SetVisible(false);
-    display_panel = bar(Panel1, "display_panel", alClient, 0, 0xFF80FF);
+    display_panel = bar(card_box, "display_panel", alClient, 0, 0xFF80FF);
 
     Panel2 = new TPanel(Panel4);
     Panel2->Name = "Panel2";

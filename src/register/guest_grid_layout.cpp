@@ -18,12 +18,13 @@ void TForm1::create_guest_grid()
     DBGrid1->SetPopupMenu(PopupMenu1);
     DBGrid1->SetTabStop(false);
 
-    // The money column shows the largest amount the money dialog takes, in its bold cell font.
+    // The money column shows the largest amount the money dialog takes, in its bold cell font,
+    // with the cents that an imported list may carry.
     TFont money_font = DBGrid1->Font();
     money_font.Style = fsBold;
     const int cell_margins = 8;
-    const int money_width =
-        std::max(91, TextWidth(money_font, money_text(Currency(99999999999999LL))) + cell_margins);
+    const Currency widest = Currency::FromRaw(Currency(99999999999999LL).Raw() + 9900);
+    const int money_width = std::max(91, TextWidth(money_font, money_text(widest)) + cell_margins);
     struct Design {
         const char* caption;
         const char* field;

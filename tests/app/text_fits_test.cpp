@@ -218,10 +218,16 @@ TEST_F(TextFits, EveryControlOfTheMainWindowIsReachableOnASmallScreen)
             const TControl* c = TControl::FromWidget(w);
             if (!c || !w->isVisible() || !scroller->widget()->isAncestorOf(w))
                 continue;
-            scroller->ensureWidgetVisible(w, 0, 0);
+            // Each scrolling area around the control brings it into view, the innermost first; what
+            // shows is where their views meet.
+            QRect view(QPoint(0, 0), window->size());
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p); area && area->viewport()->isAncestorOf(w)) {
+                    area->ensureWidgetVisible(w, 0, 0);
+                    view &= QRect(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size());
+                }
             const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
             // Along each axis: inside the view, or, when larger than the view, covering it.
-            const QRect view(scroller->viewport()->mapTo(window, QPoint(0, 0)), scroller->viewport()->size());
             const auto shown = [](int from, int size, int view_from, int view_size) {
                 return size <= view_size ? from >= view_from && from + size <= view_from + view_size
                                          : from <= view_from && from + size >= view_from + view_size;

@@ -268,6 +268,43 @@ TEST_F(StatisticsReportTest, TheWidestFiguresAndAmountsStayInTheirPlaces)
     }
 }
 
+// Totals of 14 and 15 digits, with and without cents (in halves and quarters, which the stored
+// amounts keep exactly), stand clear of their box's borders.
+TEST_F(StatisticsReportTest, TheLongestTotalsKeepClearOfTheirBoxBorders)
+{
+    const struct {
+        const char* amounts;
+        const char* total;
+    } cases[] = {
+        {"98765432109876.75", "98,765,432,109,876.75"},
+        {"99999999999999, 99999999999999", "199,999,999,999,998"},
+        {"499999999999999.5, 499999999999999.25", "999,999,999,999,998.75"},
+    };
+    // A sixteenth of an inch, in points.
+    constexpr double kClear = 72.0 / 16;
+    constexpr double boxLeft = (0.75 + 1.73) * 72, boxRight = boxLeft + 1.58 * 72;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        folder.sql("DELETE FROM member;");
+        int userid = 0;
+        for (const QString& amount : QString(c.amounts).split(", "))
+            folder.sql(QString("INSERT INTO member (userid, name, money) VALUES (%1, 'Guest', %2);")
+                           .arg(++userid)
+                           .arg(amount));
+        if (c.total == cases[0].total)
+            start();
+        cards.clear();
+        Form1->Button8Click(Form1->Image5);
+        ASSERT_EQ(cards.size(), 1u) << dialogs.texts().join("; ").toStdString();
+        WritePdf(cards[0].doc, folder.file("report.pdf"), "report", [](int) {});
+        const PdfContent pdf = ReadPdf(folder.file("report.pdf"));
+        const PdfWord* total = pdf.Find(c.total);
+        ASSERT_TRUE(total) << pdf.Text().toStdString();
+        EXPECT_GE(total->XMin, boxLeft + kClear);
+        EXPECT_LE(total->XMax, boxRight - kClear);
+    }
+}
+
 // Every guest of the selection in the list's order, over several sheets, each headed by the
 // column titles and numbered at its foot.
 TEST_F(StatisticsReportTest, ThePrintedReportListsEveryGuestUnderTheFigures)

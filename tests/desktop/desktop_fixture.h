@@ -5,6 +5,7 @@
 #include "support/wait.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QPoint>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <csignal>
 #include <functional>
 #include <list>
@@ -178,6 +180,41 @@ protected:
         const auto m =
             QRegularExpression(R"(Position: (\d+),(\d+))").match(x("xdotool", {"getwindowgeometry", id}));
         return {m.captured(1).toInt(), m.captured(2).toInt()};
+    }
+    // The window's place and size on the screen, inside its frame.
+    QRect geometry(const QString& id) const
+    {
+        Display* d = XOpenDisplay(display.toLatin1().constData());
+        if (!d)
+            return {};
+        XWindowAttributes a{};
+        int left = 0, top = 0;
+        Window child = 0;
+        const Window w = id.toULong();
+        const bool known = XGetWindowAttributes(d, w, &a) &&
+                           XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &left, &top, &child);
+        XCloseDisplay(d);
+        return known ? QRect(left, top, a.width, a.height) : QRect();
+    }
+    // What the screen shows in a rectangle; only its part on the screen.
+    QImage screenshot(QRect r) const
+    {
+        Display* d = XOpenDisplay(display.toLatin1().constData());
+        if (!d)
+            return {};
+        r &= QRect(0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
+        QImage out(r.size(), QImage::Format_RGB32);
+        if (XImage* shot = XGetImage(d, DefaultRootWindow(d), r.x(), r.y(), unsigned(r.width()),
+                                     unsigned(r.height()), AllPlanes, ZPixmap)) {
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x)
+                    out.setPixel(x, y, 0xFF000000 | XGetPixel(shot, x, y));
+            XDestroyImage(shot);
+        } else {
+            out = {};
+        }
+        XCloseDisplay(d);
+        return out;
     }
     // Windows from the bottom of the stack to the top.
     QStringList stacking() const

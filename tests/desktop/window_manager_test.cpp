@@ -3,6 +3,8 @@
 // ignores its close box, the menus open from the keyboard, the grid's menu opens at the pointer.
 #include "desktop/desktop_fixture.h"
 
+#include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -176,6 +178,28 @@ protected:
         EXPECT_LE(n(f, 1) + n(s, 1) + n(f, 2), width) << size.toStdString() << frame.toStdString();
         EXPECT_LE(n(f, 3) + n(s, 2) + n(f, 4), height) << size.toStdString() << frame.toStdString();
     }
+    // The totals bar ends the window, under its black rule, with no scroll bar of the window's own
+    // around the grid: the grid and the card give way.
+    void expectTheTotalsBarAtTheBottom() const
+    {
+        const QRgb bar = qRgb(0xFE, 0x47, 0xBE), rule = qRgb(0, 0, 0);
+        QImage shot;
+        const auto at = [&](int fromBottom) {
+            return shot.pixel(shot.width() / 2, shot.height() - fromBottom);
+        };
+        // The window manager has maximised the window; the program lays it out after that.
+        const bool seen = wait_until([&] {
+            shot = screenshot(geometry(main));
+            return !shot.isNull() && at(2) == bar && at(36) == bar && at(39) == rule;
+        });
+        if (const QString to = qEnvironmentVariable("KRV_DESKTOP_SHOTS"); !to.isEmpty())
+            shot.save(QDir(to).filePath(
+                QString("%1.png").arg(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+        EXPECT_TRUE(seen) << "at the window's bottom, above its middle: "
+                          << QColor(at(2)).name().toStdString() << ", 36 pixels up "
+                          << QColor(at(36)).name().toStdString() << ", 39 pixels up "
+                          << QColor(at(39)).name().toStdString();
+    }
 };
 
 TEST_F(SmallScreen, TheWindowFitsA1024x600Screen)
@@ -184,6 +208,7 @@ TEST_F(SmallScreen, TheWindowFitsA1024x600Screen)
     if (IsSkipped())
         return;
     expectTheWindowWithin(1024, 600);
+    expectTheTotalsBarAtTheBottom();
 }
 
 TEST_F(SmallScreen, TheWindowFitsA1280x720ScreenWithAPanel)
@@ -192,6 +217,16 @@ TEST_F(SmallScreen, TheWindowFitsA1280x720ScreenWithAPanel)
     if (IsSkipped())
         return;
     expectTheWindowWithin(1280, 720 - 32);
+    expectTheTotalsBarAtTheBottom();
+}
+
+TEST_F(SmallScreen, TheWindowFitsA1024x600ScreenWithAPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(startOn("1024x600", 32));
+    if (IsSkipped())
+        return;
+    expectTheWindowWithin(1024, 600 - 32);
+    expectTheTotalsBarAtTheBottom();
 }
 
 } // namespace

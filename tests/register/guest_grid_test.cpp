@@ -1,5 +1,6 @@
 // The guest grid: sorting by title, column drags and resizes in the settings file, the wheel,
 // the title-row cursor.
+#include "data/currency.h"
 #include "register/data_update_dialog.h"
 #include "register/guest_dialog_fixture.h"
 #include "support/settings_file.h"
@@ -7,6 +8,7 @@
 #include "toolkit/shown_text.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -257,6 +259,7 @@ TEST_F(GuestGridTest, CellsLookAsTheStyleDrawsThem)
              f.Size += 3;
              other->SetFont(f);
          }},
+        {"with the focus", [] { view()->setFocus(); }},
     };
     for (const auto& [name, change] : changes) {
         change();
@@ -313,6 +316,104 @@ TEST_F(GuestGridTest, AMoveRepaintsTheTwoRowsAndShowsWhatAFullRepaintShows)
         EXPECT_TRUE(moved == on_screen()) << "the screen differs from a full repaint";
     }
     Form1->DBGrid1->OnDrawColumnCell = width_watch;
+}
+
+// The lowest line of a cell with strong ink, which a focus frame's faint line is not: the baseline
+// of letters that have nothing below it.
+int baseline_in(const QImage& shot, const QRect& cell)
+{
+    const QRgb paper = shot.pixel(cell.right() - 1, cell.top() + 1);
+    const auto ink = [paper](QRgb c) {
+        return std::abs(qRed(c) - qRed(paper)) + std::abs(qGreen(c) - qGreen(paper)) +
+                   std::abs(qBlue(c) - qBlue(paper)) >
+               200;
+    };
+    int lowest = -1;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right() - 1; ++x)
+            if (ink(shot.pixel(x, y)))
+                lowest = y;
+    return lowest;
+}
+
+// Thai letters come from another face with a taller line than the cell font's; a Thai cell stands
+// on the baseline of the Latin cells of its row, whether its text fits or is cut, and in the
+// current row's cell that holds the focus.
+TEST_F(GuestGridTest, ThaiAndLatinCellsOfARowShareOneBaseline)
+{
+    if (QFontDatabase::families(QFontDatabase::Thai).isEmpty())
+        GTEST_SKIP() << "no Thai font installed";
+    const auto position = [](const char* field) {
+        int i = 0;
+        while (Form1->DBGrid1->Columns(i)->FieldName() != field)
+            ++i;
+        return i;
+    };
+    // Letters that stand on the baseline, with nothing below it.
+    const QString thai = QString::fromUtf8("\u0e2a\u0e21\u0e0a\u0e32\u0e22");
+    const struct {
+        const char* field;
+        QString text;
+        bool current;
+    } cases[] = {{"note", thai, false}, {"note", thai.repeated(12), false}, {"name", thai, true}};
+    TADOQuery* q = Form1->ADOQuery1;
+    view()->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field + (" " + QString::number(c.text.size())).toStdString());
+        go_to(2);
+        q->Edit();
+        q->FieldByName(c.field)->SetAsString(c.text);
+        q->Post();
+        const int row = q->RecNo() - 1;
+        if (!c.current)
+            go_to(5);
+        pump();
+        const QImage shot = view()->viewport()->grab().toImage();
+        const auto cell = [&](const char* field) {
+            return view()->visualRect(view()->model()->index(row, header()->logicalIndex(position(field))));
+        };
+        // The lastname, Cole, has nothing below its baseline either.
+        EXPECT_EQ(baseline_in(shot, cell(c.field)), baseline_in(shot, cell("lastname")));
+    }
+}
+
+// The widest amounts the money dialog takes, with decimals that an imported list may carry, show
+// whole in the money column at its design width, in the bold face that its title binds.
+TEST_F(GuestGridTest, TheWidestAmountsShowWholeInTheMoneyColumn)
+{
+    TADOQuery* q = Form1->ADOQuery1;
+    for (const char* amount : {"98765432109876.54", "99999999999999.99", "99999999999999"}) {
+        SCOPED_TRACE(amount);
+        go_to(3);
+        q->Edit();
+        q->FieldByName("money")->SetAsCurrency(Currency::FromString(amount));
+        q->Post();
+        // A search loads the settings, which binds the money column's style by its title.
+        Form1->search_box->SetText("Eve");
+        go_to(3);
+        pump();
+        int money = 0;
+        while (Form1->DBGrid1->Columns(money)->FieldName() != "money")
+            ++money;
+        const QModelIndex index = view()->model()->index(q->RecNo() - 1, header()->logicalIndex(money));
+        const QString text = index.data().toString();
+        ASSERT_TRUE(text.startsWith("9")) << text.toStdString();
+        const QFont font = index.data(Qt::FontRole).value<QFont>();
+        ASSERT_TRUE(font.bold());
+        const QRect cell = view()->visualRect(index);
+        const QImage shot = view()->viewport()->grab().toImage();
+        const QRgb paper = shot.pixel(cell.left() + 1, cell.top() + 1);
+        int left = cell.right(), right = cell.left();
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                if (shot.pixel(x, y) != paper) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(right - left + 3, QFontMetrics(font).horizontalAdvance(text))
+            << text.toStdString() << " is cut at " << cell.width() << " pixels";
+        Form1->search_box->SetText("");
+    }
 }
 
 // A text too wide for its cell is cut by characters, not at its last word or hyphen break.

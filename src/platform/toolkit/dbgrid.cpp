@@ -125,11 +125,11 @@ size_t qHash(const LayoutKey& k, size_t seed)
     return qHashMulti(seed, k.text, k.font, k.alignment, k.width);
 }
 
-// Reports every painted data cell before drawing it. A plain one-line text that fits is drawn as
-// the style draws an item, but laid out once: the style shapes each text three times (for its
-// size, its elision and its drawing), which was most of a repaint. The layouts are kept, since a
-// list's columns repeat texts and each rebuild of the list paints its cells again. Anything else
-// goes to the style.
+// Reports every painted data cell before drawing it. A plain one-line text is drawn (elided where
+// it does not fit) as the style draws an item, but laid out once: the style shapes each text three
+// times (for its size, its elision and its drawing), which was most of a repaint. The layouts are
+// kept, since a list's columns repeat texts and each rebuild of the list paints its cells again.
+// Anything else goes to the style.
 class CellPainter : public QStyledItemDelegate {
 public:
     CellPainter(TDBGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
@@ -150,8 +150,7 @@ private:
     {
         // Word wrapping changes nothing for a text that fits on one line.
         if ((o.features & ~QStyleOptionViewItem::WrapText) != QStyleOptionViewItem::HasDisplay ||
-            (o.state & QStyle::State_HasFocus) || o.backgroundBrush.style() != Qt::NoBrush ||
-            o.direction != Qt::LeftToRight)
+            o.backgroundBrush.style() != Qt::NoBrush || o.direction != Qt::LeftToRight)
             return false;
         for (const QChar c : o.text)
             if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator)
@@ -159,14 +158,14 @@ private:
         return true;
     }
 
-    // The text laid out on one line of the given width, kept with its shaping for drawing.
-    const QTextLayout& laidOut(const QStyleOptionViewItem& o, int width) const
+    // A text laid out on one line of the given width, kept with its shaping for drawing.
+    const QTextLayout& laidOut(const QStyleOptionViewItem& o, const QString& text, int width) const
     {
         const Qt::Alignment alignment = QStyle::visualAlignment(o.direction, o.displayAlignment);
-        LayoutKey key{o.text, o.font, int(alignment), width};
+        LayoutKey key{text, o.font, int(alignment), width};
         if (const QTextLayout* kept = layouts_.object(key))
             return *kept;
-        auto* layout = new QTextLayout(o.text, o.font);
+        auto* layout = new QTextLayout(text, o.font);
         QTextOption to;
         to.setWrapMode(QTextOption::ManualWrap);
         to.setTextDirection(o.direction);
@@ -188,10 +187,11 @@ private:
         const QStyle* style = w ? w->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
         const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
-        const QTextLayout& layout = laidOut(o, r.width());
-        const QTextLine line = layout.lineAt(0);
-        if (line.naturalTextWidth() > r.width())
-            return false; // elided by the style
+        const QTextLayout* layout = &laidOut(o, o.text, r.width());
+        if (layout->lineAt(0).naturalTextWidth() > r.width())
+            layout =
+                &laidOut(o, QFontMetrics(o.font).elidedText(o.text, o.textElideMode, r.width()), r.width());
+        const QTextLine line = layout->lineAt(0);
         p->save();
         p->setClipRect(o.rect);
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, p, w);
@@ -200,11 +200,30 @@ private:
             group = QPalette::Inactive;
         p->setPen(o.palette.color(group, o.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                           : QPalette::Text));
+        // The cell font's own line places the baseline: letters of a fallback face with a taller
+        // line (Thai) would otherwise stand higher than the other cells of the row.
+        const QFontMetricsF fm(o.font);
         const QRectF at = QStyle::alignedRect(o.direction, o.displayAlignment & Qt::AlignVertical_Mask,
-                                              QSize(r.width(), qCeil(line.height())), r);
-        layout.draw(p, at.topLeft());
+                                              QSize(r.width(), qCeil(fm.ascent() + fm.descent())), r);
+        layout->draw(p, QPointF(at.left(), at.top() + fm.ascent() - line.ascent()));
+        if (o.state & QStyle::State_HasFocus)
+            drawFocus(p, o, style);
         p->restore();
         return true;
+    }
+
+    // The focus frame, as the style draws it over an item.
+    static void drawFocus(QPainter* p, const QStyleOptionViewItem& o, const QStyle* style)
+    {
+        QStyleOptionFocusRect f;
+        f.QStyleOption::operator=(o);
+        f.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &o, o.widget);
+        f.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group =
+            o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        f.backgroundColor =
+            o.palette.color(group, o.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &f, p, o.widget);
     }
 
     TDBGrid* grid_;

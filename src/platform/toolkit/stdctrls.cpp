@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QValidator>
 
@@ -355,6 +356,21 @@ void TComboBox::SetDropDownCount(int n)
 TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new AlignHost(this, nullptr))
 {
     static_cast<AlignHost*>(widget_)->clicked = [this] { return RunClick(OnClick, this); };
+}
+
+TScrollBox::TScrollBox(TWinControl* parent)
+    : TWinControl(parent, new QScrollArea, new AlignHost(this, nullptr))
+{
+    auto* area = static_cast<QScrollArea*>(widget_);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(ClientWidget());
+}
+
+void TScrollBox::SetMinClientHeight(int h)
+{
+    ClientWidget()->setMinimumHeight(h);
 }
 
 TGroupBox::TGroupBox(TWinControl* parent)

@@ -121,6 +121,14 @@ public:
     TNotifyEvent OnClick;
 };
 
+// A box whose client area scrolls up and down when the box is lower than the client's least height;
+// it is never wider than the box.
+class TScrollBox : public TWinControl {
+public:
+    explicit TScrollBox(TWinControl* parent);
+    void SetMinClientHeight(int h);
+};
+
 class TGroupBox : public TWinControl {
 public:
     explicit TGroupBox(TWinControl* parent);
