@@ -76,6 +76,7 @@ public:
     TADOQuery* Report_Query2;       // statistics report: guests who gave money
     TADOQuery* Report_Query3;       // statistics report: guests who gave none
     TADOQuery* Report_Query4;       // statistics report: the report_show row
+    TADOQuery* Report_Query5;       // statistics report: the guests the figures count
 
     // ---- Guest list, search, totals, grid, group filter (register)
     TLabel* Label7;  // "Text search:"
@@ -121,7 +122,7 @@ public:
     TColorDialog* Shadow_ColorDialog;
     TRvProject* RvProject1; // the report projects (card and statistics)
     TRvSystem* RvSystem1;   // printer and preview settings of the reports
-    TRvDataSetConnection *report, *report2, *report3, *report_group;
+    TRvDataSetConnection *report, *report2, *report3, *report_group, *report_guests;
     TRvDataSetConnection* RvDataSetConnection1; // the guest list, for the card
 
     // ---- Exchange and online
