@@ -96,6 +96,7 @@ public:
     TADOQuery* Report_Query2;       // statistics report: guests who gave money
     TADOQuery* Report_Query3;       // statistics report: guests who gave none
     TADOQuery* Report_Query4;       // statistics report: the report_show row
+    TADOQuery* Report_Query5;       // statistics report: the guests the figures count
 
     // ---- Guest list, search, totals, grid, group filter (register)
     TLabel* Label7;  // "Text search:"
@@ -143,8 +144,8 @@ public:
     TColorDialog* Shadow_ColorDialog;
     TRvProject* RvProject1; // the report projects (card and statistics)
     TRvSystem* RvSystem1;   // printer and preview settings of the reports
-    // The statistics report's data: totals, givers, non-givers, the group and search shown
-    TRvDataSetConnection *report, *report2, *report3, *report_group;
+    // The statistics report's data: totals, givers, non-givers, the group and search shown, the guests listed
+    TRvDataSetConnection *report, *report2, *report3, *report_group, *report_guests;
     TRvDataSetConnection* RvDataSetConnection1; // the guest list, for the card
 
     // ---- Exchange and online

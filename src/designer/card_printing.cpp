@@ -65,14 +65,15 @@ bool is_button(TObject* sender, TButton* TForm6::*button)
 }
 
 // The cards in flight reach the printer; when one fails, the run ends at its guest, as it would
-// have had that card been printed before the next one was made.
-void finish_batch(TRvPrintBatch& batch, std::vector<int>& rows, TDataSet& guests)
+// have had that card been printed before the next one was made. The list may have been sorted,
+// searched or changed meanwhile, so the guest is found by key; a guest no longer listed moves nothing.
+void finish_batch(TRvPrintBatch& batch, std::vector<QVariant>& guests, const QVariant& last, TDataSet& list)
 {
-    rows.resize(size_t(batch.Jobs()), guests.RecNo());
+    guests.resize(size_t(batch.Jobs()), last);
     try {
         batch.Finish();
     } catch (...) {
-        guests.SetRecNo(rows[size_t(batch.FailedJob())]);
+        list.Locate("userid", guests[size_t(batch.FailedJob())]);
         throw;
     }
 }
@@ -131,7 +132,8 @@ void TForm1::print_start(TObject* Sender)
     if (is_button(Sender, &TForm6::stop_print))
         return;
     TRvPrintBatch batch(*RvSystem1);
-    std::vector<int> rows; // the guest of each job handed to the printer
+    std::vector<QVariant> guests; // the key of each job's guest, in the order handed to the printer
+    QVariant guest;               // taken before the card job, which processes the user's input
     try {
         for (;;) {
             RvSystem1->DefaultDest = rdPrinter;
@@ -139,16 +141,17 @@ void TForm1::print_start(TObject* Sender)
                 break;
             if (stop_page_now->Text() == HandOver::batch_paused)
                 break;
+            guest = ADOQuery1->FieldByName("userid")->Value();
             print_coverClick(Sender);
-            rows.resize(size_t(batch.Jobs()), ADOQuery1->RecNo());
+            guests.resize(size_t(batch.Jobs()), guest);
             ADOQuery1->Next();
         }
     } catch (...) {
         // A card before this one that failed is the run's failure.
-        finish_batch(batch, rows, *ADOQuery1);
+        finish_batch(batch, guests, guest, *ADOQuery1);
         throw;
     }
-    finish_batch(batch, rows, *ADOQuery1);
+    finish_batch(batch, guests, guest, *ADOQuery1);
 }
 
 void TForm1::RvProject1AfterClose(TObject*)

@@ -24,6 +24,7 @@ void TForm1::create_report_components()
     report2 = keep(own.report2, new TRvDataSetConnection("report2"));
     report3 = keep(own.report3, new TRvDataSetConnection("report3"));
     report_group = keep(own.report_group, new TRvDataSetConnection("report_group"));
+    report_guests = keep(own.report_guests, new TRvDataSetConnection("report_guests"));
     RvDataSetConnection1 = keep(own.RvDataSetConnection1, new TRvDataSetConnection("RvDataSetConnection1"));
 }
 
@@ -33,5 +34,6 @@ void TForm1::connect_report_data()
     report2->DataSet = Report_Query2;
     report3->DataSet = Report_Query3;
     report_group->DataSet = Report_Query4;
+    report_guests->DataSet = Report_Query5;
     RvDataSetConnection1->DataSet = ADOQuery1;
 }

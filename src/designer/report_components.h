@@ -9,5 +9,6 @@
 struct TForm1::ReportComponents {
     std::unique_ptr<TRvSystem> RvSystem1;
     std::unique_ptr<TRvProject> RvProject1;
-    std::unique_ptr<TRvDataSetConnection> report, report2, report3, report_group, RvDataSetConnection1;
+    std::unique_ptr<TRvDataSetConnection> report, report2, report3, report_group, report_guests,
+        RvDataSetConnection1;
 };

@@ -72,6 +72,15 @@ void TForm1::Button8Click(TObject*)
         f.query->Close();
         f.query->Open();
     }
+    // The table under the figures lists the guests they count, in the list's order and with its
+    // amounts, not the list itself, whose search also matches the amounts.
+    set_statement(Report_Query5, "SELECT * FROM member", where, {});
+    Report_Query5->Close();
+    Report_Query5->Open();
+    Report_Query5->SetSort(ADOQuery1->Active() ? ADOQuery1->Sort() : QString());
+    Report_Query5->FieldByName("money")->OnGetText = [this](TField* f, QString& t, bool d) {
+        money_field_get_text(f, t, d);
+    };
 
     cnn->SetSQL("UPDATE for_report_show SET group_name_show_in_report = ? WHERE report_show_id = 1",
                 {Trim(name_group->Text())});

@@ -39,6 +39,7 @@ void TForm1::create_database_components()
     Report_Query3 = keep(own.Report_Query3, query(ADOConnection1, "Report_Query3", {}));
     Report_Query4 = keep(own.Report_Query4, query(ADOConnection1, "Report_Query4",
                                                   "SELECT * FROM for_report_show WHERE report_show_id = 1"));
+    Report_Query5 = keep(own.Report_Query5, query(ADOConnection1, "Report_Query5", {}));
 
     DataSource1 = keep(own.DataSource1, new TDataSource("DataSource1"));
     DataSource1->SetDataSet(ADOQuery1);

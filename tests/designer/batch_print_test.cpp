@@ -226,6 +226,46 @@ TEST_F(SpooledBatchTest, ACardThePrinterRefusesEndsTheRunAtItsGuest)
     EXPECT_EQ(submitted, (QStringList{"B b", "C c", "D d", "E e"}));
 }
 
+// The window is closed during the run, so the list takes the user's changes while cards are still
+// written; the refused card's guest is found wherever the list now shows it.
+TEST_F(SpooledBatchTest, ARefusedCardEndsTheRunAtItsGuestAfterTheListChanged)
+{
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"sorted", [] { Form1->ADOQuery1->SetSort("name DESC"); }},
+        {"searched", [] { Form1->search_box->SetText("listed"); }},
+        {"first guest deleted",
+         [] {
+             Form1->ADOQuery1->First();
+             Form1->ADOQuery1->Delete();
+         }},
+    };
+    start();
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        folder.sql("DELETE FROM member;");
+        guests({"'A', 'a', NULL", "'B', 'b', 'listed'", "'C', 'c', 'listed'", "'D', 'd', 'listed'",
+                "'E', 'e', 'listed'"});
+        Form1->list_show_allClick(Form1->list_show_all);
+        Form1->ADOQuery1->First();
+        pump(); // the new list is painted while the main window takes the focus
+        Form1->print_nowClick(Form1->print_now);
+        submitted.clear();
+        during_submission = [&](int job) {
+            if (job == 1)
+                Form6->Button1->Click();
+            if (job == 2) {
+                change();
+                throw Exception("out of paper");
+            }
+        };
+        Dispatch([] { Form6->print_start->Click(); });
+        EXPECT_EQ(dialogs.texts().join("; ").toStdString(), "out of paper.");
+        dialogs.boxes.clear();
+        EXPECT_EQ(Form1->Label1->Caption().toStdString(), "B b")
+            << "the guest of the refused card is current";
+    }
+}
+
 TEST_F(SpooledBatchTest, PauseLetsTheCardsMadeBeforeItPrintAndPrintStartResumesAfterThem)
 {
     const QStringList names = start_with_twelve();

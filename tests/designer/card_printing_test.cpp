@@ -150,8 +150,8 @@ TEST_F(CardJobTest, TheRenderedCardMatchesItsGoldenDescription)
     WritePdf(cards[0].doc, pdf_path, "card", [](int) {});
     const PdfContent pdf = ReadPdf(pdf_path);
     ASSERT_EQ(pdf.Pages.size(), 1u);
-    EXPECT_NEAR(pdf.Pages[0].width(), 6.26 * 72, 0.5);
-    EXPECT_NEAR(pdf.Pages[0].height(), 4.25 * 72, 0.5);
+    EXPECT_NEAR(pdf.Pages[0].width(), 6.26 * 72, 0.01);
+    EXPECT_NEAR(pdf.Pages[0].height(), 4.25 * 72, 0.01);
     double heights[3] = {};
     for (size_t i = 0; i < std::size(golden); ++i) {
         const GoldenLine& g = golden[i];

@@ -216,23 +216,36 @@ TEST_F(StatisticsReportTest, GoesWhereTheLastCardJobSentItsCards)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// The figures leave the amounts out of the search, the list's rows match them too: no money total
-// under the rows contradicts them.
-TEST_F(StatisticsReportTest, RowsMatchedByTheirAmountStandUnderFiguresThatLeaveThemOut)
+// The figures leave the amounts out of the search while the list's rows match them too: the table
+// lists the guests the figures count, in the list's order, not the list.
+TEST_F(StatisticsReportTest, TheTableListsTheGuestsTheFiguresCount)
 {
-    folder.sql("INSERT INTO member (userid, name, lastname, other_txt, money) VALUES"
-               " (1, 'Anna', 'Berg', 'Table 12', 500), (2, 'Bob', 'Stone', 'Table 3', 1200),"
-               " (3, 'Carl', 'Lind', 'Table 4', 300);");
+    QString seed =
+        "INSERT INTO member (userid, name, lastname, other_txt, note, money) VALUES"
+        " (1, 'Anna', 'Berg', 'Window', 'Table 12', 1200), (2, 'Cleo', 'Marsh', 'Door', NULL, NULL),"
+        " (3, 'Bob', 'Stone', 'Garden 12', NULL, 300);";
+    for (int i = 4; i <= 40; ++i)
+        seed += QString("INSERT INTO member (userid, name, lastname, other_txt, money) VALUES"
+                        " (%1, 'Guest', 'Hall', 'Hall', %2);")
+                    .arg(i)
+                    .arg(i * 100 + 12);
+    folder.sql(seed);
     start();
     select(0, "12");
+    Form1->ADOQuery1->SetSort("name DESC");
+    ASSERT_EQ(Form1->ADOQuery1->RecordCount(), 39) << "the list searches the amounts";
     Form1->Button8Click(Form1->Image5);
     ASSERT_EQ(cards.size(), 1u) << dialogs.texts().join("; ").toStdString();
     WritePdf(cards[0].doc, folder.file("report.pdf"), "report", [](int) {});
-    const QStringList text = lines(ReadPdf(folder.file("report.pdf")), 1);
-    EXPECT_EQ(text.mid(4),
-              (QStringList{"1 500 1 0", "Guests Total money Guests with money Guests without money",
-                           "Name Lastname Other text Money", "Anna Berg Table 12 500",
-                           "Bob Stone Table 3 1,200", "Page 1"}));
+    const PdfContent pdf = ReadPdf(folder.file("report.pdf"));
+    EXPECT_EQ(pdf.Pages.size(), 1u);
+    EXPECT_EQ(lines(pdf, 1).mid(4).join("\n").toStdString(),
+              QStringList({"2 1,500 2 0", "Guests Total money Guests with money Guests without money",
+                           "Name Lastname Other text Money", "Bob Stone Garden 12 300",
+                           "Anna Berg Window 1,200", "Page 1"})
+                  .join("\n")
+                  .toStdString());
+    EXPECT_EQ(Form1->ADOQuery1->RecordCount(), 39);
 }
 
 // The largest total the database sums (the largest 64-bit integer) and the widest amounts stay

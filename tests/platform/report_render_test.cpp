@@ -116,21 +116,24 @@ TEST_F(ReportRender, TextsLandWhereTheirItemsSay)
         EXPECT_TRUE(list.contains(face)) << face << " in\n" << list.toStdString();
 }
 
-TEST_F(ReportRender, EachPageHasItsOwnSize)
+// Card sizes are not whole points: 6.26 x 4.27 inches is 450.72 x 307.44 points.
+TEST_F(ReportRender, EachPageHasItsOwnExactSize)
 {
     project.ProjectFile = WriteTextFile(dir.filePath("two.rav"), ProjectText(R"({"name": "R", "pages": [
-            {"name": "A", "width": 4, "height": 6, "items": [{"type": "text", "text": "first", "top": 1}]},
-            {"name": "B", "width": 8.5, "height": 3, "items": [{"type": "text", "text": "second", "top": 2},
+            {"name": "A", "width": 6.26, "height": 4.27, "items": [{"type": "text", "text": "first", "top": 1}]},
+            {"name": "B", "width": 7.58, "height": 99.99, "items": [{"type": "text", "text": "second", "top": 2},
                 {"type": "picture", "file": "none.png", "width": 1, "height": 1}]}]})"));
     project.ExecuteReport("R");
     const PdfContent pdf = ReadPdf(engine.OutputFileName);
     ASSERT_EQ(pdf.Pages.size(), 2u);
-    EXPECT_NEAR(pdf.Pages[0].width(), 288, 0.5);
-    EXPECT_NEAR(pdf.Pages[0].height(), 432, 0.5);
-    EXPECT_NEAR(pdf.Pages[1].width(), 612, 0.5);
-    EXPECT_NEAR(pdf.Pages[1].height(), 216, 0.5);
-    ASSERT_TRUE(pdf.Find("second"));
+    EXPECT_NEAR(pdf.Pages[0].width(), 6.26 * 72, 0.01);
+    EXPECT_NEAR(pdf.Pages[0].height(), 4.27 * 72, 0.01);
+    EXPECT_NEAR(pdf.Pages[1].width(), 7.58 * 72, 0.01);
+    EXPECT_NEAR(pdf.Pages[1].height(), 99.99 * 72, 0.01);
+    // Texts keep their distance from the page's top edge.
+    ASSERT_TRUE(pdf.Find("first") && pdf.Find("second"));
     EXPECT_EQ(pdf.Find("second")->Page, 2);
+    EXPECT_NEAR(pdf.Find("second")->YMin - pdf.Find("first")->YMin, 72, 0.05);
     EXPECT_NEAR(pdf.Find("second")->YMin, 144, 1.5);
 }
 

@@ -364,6 +364,19 @@ void TDataSet::SetRecNo(int rec_no)
     Scroll(std::clamp(rec_no, 1, int(rows_.size())) - 1, false);
 }
 
+bool TDataSet::Locate(const QString& field, const QVariant& value)
+{
+    CheckActive();
+    const TField* f = FieldByName(field);
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        if (ValueAt(r, f) == value) {
+            SetRecNo(r + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 TField* TDataSet::FindField(const QString& name) const
 {
     for (const auto& f : fields_)

@@ -49,6 +49,8 @@ public:
     int RecordCount() const; // includes a row being inserted
     int RecNo() const;       // 1-based, 0 when empty
     void SetRecNo(int rec_no);
+    // Makes the first row whose field holds the value current; false, without a move, when none does.
+    bool Locate(const QString& field, const QVariant& value);
 
     void Insert(); // a new empty row at the end becomes current
     void Edit();   // on an empty result starts an insert
