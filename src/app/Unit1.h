@@ -15,6 +15,7 @@ class TLabel;
 class TEdit;
 class TComboBox;
 class TGroupBox;
+class TScrollBox;
 class TCheckBox;
 class TImage;
 class TTrackBar;
