@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,16 +36,15 @@ protected:
             delete w;
     }
 
+    // The script's value; invalid, with a failure, when none came in time. The value is shared
+    // with the callback, which may still come after the wait has given up.
     QVariant eval(const QString& script)
     {
-        QVariant result;
-        bool done = false;
-        browser->ExecScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        wait_until([&] { return done; }, kEngineMs);
-        return result;
+        auto result = std::make_shared<std::optional<QVariant>>();
+        browser->ExecScript(script, [result](const QVariant& v) { *result = v; });
+        if (!wait_until([&] { return result->has_value(); }, kEngineMs))
+            ADD_FAILURE() << "no value from " << script.toStdString();
+        return result->value_or(QVariant());
     }
 
     TForm form;
