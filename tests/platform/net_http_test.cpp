@@ -8,8 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <cstdio>
+#include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
 #include <unistd.h>

@@ -163,7 +163,8 @@ void WebServer::send_endless(QTcpSocket* socket, const WebReply& reply)
     while (block.size() < 65536)
         block += body;
     auto top_up = [this, socket, block] {
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 2 * block.size()) {
+        while (socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 2 * block.size()) {
             socket->write(block);
             body_bytes_sent_ += block.size();
         }

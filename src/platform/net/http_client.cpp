@@ -154,30 +154,31 @@ void TIdHTTP::Post(const QString& url, const TIdMultiPartFormDataStream& form,
     const int timeout = ReadTimeout;
     const int deadline = Deadline;
     Worker* worker = worker_.get();
-    worker->thread = std::thread([this, worker, mime, headers, body, timeout, deadline, done = std::move(done)] {
-        TPostResult result;
-        result.Error = worker->transfer(timeout, deadline);
-        if (body->too_long)
-            result.Error = kTooLong;
-        long status = 0;
-        curl_easy_getinfo(worker->easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_setopt(worker->easy, CURLOPT_MIMEPOST, nullptr);
-        curl_easy_setopt(worker->easy, CURLOPT_HTTPHEADER, nullptr);
-        curl_mime_free(mime);
-        curl_slist_free_all(headers);
-        if (result.Error.isEmpty() && (status < 200 || status > 299))
-            result.Error = QString("HTTP/1.0 %1").arg(status);
-        result.Ok = result.Error.isEmpty();
-        if (result.Ok)
-            result.Text = QString::fromUtf8(body->bytes);
-        if (worker->abandon)
-            return;
-        QMetaObject::invokeMethod(
-            &worker->context,
-            [this, result, done] {
-                busy_ = false;
-                Dispatch([&] { done(result); });
-            },
-            Qt::QueuedConnection);
-    });
+    worker->thread =
+        std::thread([this, worker, mime, headers, body, timeout, deadline, done = std::move(done)] {
+            TPostResult result;
+            result.Error = worker->transfer(timeout, deadline);
+            if (body->too_long)
+                result.Error = kTooLong;
+            long status = 0;
+            curl_easy_getinfo(worker->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_setopt(worker->easy, CURLOPT_MIMEPOST, nullptr);
+            curl_easy_setopt(worker->easy, CURLOPT_HTTPHEADER, nullptr);
+            curl_mime_free(mime);
+            curl_slist_free_all(headers);
+            if (result.Error.isEmpty() && (status < 200 || status > 299))
+                result.Error = QString("HTTP/1.0 %1").arg(status);
+            result.Ok = result.Error.isEmpty();
+            if (result.Ok)
+                result.Text = QString::fromUtf8(body->bytes);
+            if (worker->abandon)
+                return;
+            QMetaObject::invokeMethod(
+                &worker->context,
+                [this, result, done] {
+                    busy_ = false;
+                    Dispatch([&] { done(result); });
+                },
+                Qt::QueuedConnection);
+        });
 }
