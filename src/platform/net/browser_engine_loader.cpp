@@ -1,5 +1,6 @@
 #include "net/browser_engine.h"
 #include "net/web_browser.h"
+#include "system/shell.h"
 #include "system/sysutils.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,10 @@ BrowserEngine& browser_engine()
         const QString folder =
             engine_folder.isEmpty() ? QCoreApplication::applicationDirPath() : engine_folder;
         engine = &load_browser_engine(folder + "/libkrv_browser_engine.so");
+        // The same way out as the program's own links: the user's web browser, maximised.
+        engine->SetOutsideOpener([](const QUrl& url) {
+            ShellExecute("open", url.toString(QUrl::FullyEncoded), SW_SHOWMAXIMIZED);
+        });
     }
     return *engine;
 }
