@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,21 @@ protected:
         if (!wait_until([&] { return result->has_value(); }, kEngineMs))
             ADD_FAILURE() << "no value from " << script.toStdString();
         return result->value_or(QVariant());
+    }
+
+    // A page of the program's own that posts its form to "/form.php" into a new window at once.
+    void load_form_page()
+    {
+        const QByteArray page = "<html><body onload=\"document.f.submit();\">\r\n"
+                                "<form name=\"f\" method=\"post\" action=\"http://" +
+                                server.host().toLatin1() +
+                                "/form.php\" target=\"_blank\">\r\n"
+                                "<input type=\"hidden\" name=\"cmd\" value=\"go\" />\r\n"
+                                "<input type=\"hidden\" name=\"email\" value=\"a.b@example.org\" />\r\n"
+                                "</form></body></html>\r\n";
+        browser->Navigate("about:blank");
+        ASSERT_TRUE(wait_until([&] { return browser->ReadyState() == READYSTATE_COMPLETE; }, kEngineMs));
+        browser->LoadFromStream(page);
     }
 
     // The path of the request that a page's script makes to "/seen" once it has run; empty
@@ -140,16 +156,7 @@ TEST_F(BrowserTest, PageFromBytesSubmitsItsFormIntoAWindowOfOurOwn)
 {
     server.answer("/form.php", {200, "<html><body>thanks<script>new Image().src = '/seen?opened=' + "
                                      "(window.open('/more') ? 1 : 0);</script></body></html>"});
-    const QByteArray page = "<html><body onload=\"document.f.submit();\">\r\n"
-                            "<form name=\"f\" method=\"post\" action=\"http://" +
-                            server.host().toLatin1() +
-                            "/form.php\" target=\"_blank\">\r\n"
-                            "<input type=\"hidden\" name=\"cmd\" value=\"go\" />\r\n"
-                            "<input type=\"hidden\" name=\"email\" value=\"a.b@example.org\" />\r\n"
-                            "</form></body></html>\r\n";
-    browser->Navigate("about:blank");
-    ASSERT_TRUE(wait_until([&] { return browser->ReadyState() == READYSTATE_COMPLETE; }, kEngineMs));
-    browser->LoadFromStream(page);
+    load_form_page();
 
     ASSERT_TRUE(server.wait_for_requests(1, 20000));
     const WebRequest& r = server.requests()[0];
@@ -163,6 +170,25 @@ TEST_F(BrowserTest, PageFromBytesSubmitsItsFormIntoAWindowOfOurOwn)
     // The reply's window keeps its page's script from opening another.
     EXPECT_EQ(seen(), "/seen?opened=0");
     EXPECT_EQ(TWebBrowser::PopupWindows().size(), 1);
+}
+
+// The form's reply window stops a reply that never ends once the post's deadline has passed.
+TEST_F(BrowserTest, ReplyWithoutEndIsStoppedAtTheDeadline)
+{
+    struct Deadline {
+        Deadline() { TWebBrowser::SetReplyDeadline(1500); }
+        ~Deadline() { TWebBrowser::SetReplyDeadline(30000); }
+    } deadline;
+    server.answer("/form.php", WebReply::endless_body("<p>thanks</p>", 50));
+    QElapsedTimer t;
+    t.start();
+    load_form_page();
+    ASSERT_TRUE(server.wait_for_requests(1, kEngineMs));
+    ASSERT_EQ(server.open_connections(), 1);
+    EXPECT_TRUE(wait_until([&] { return server.open_connections() == 0; }, 10000));
+    EXPECT_GE(t.elapsed(), 1500);
+    ASSERT_EQ(TWebBrowser::PopupWindows().size(), 1);
+    EXPECT_TRUE(TWebBrowser::PopupWindows()[0]->isVisible());
 }
 
 // A page's script opens no window, not even one for a web address.

@@ -9,6 +9,7 @@
 namespace {
 BrowserEngine* engine = nullptr;
 QString engine_folder;
+int reply_deadline_ms = 30000;
 } // namespace
 
 BrowserEngine& load_browser_engine(const QString& file)
@@ -34,6 +35,7 @@ BrowserEngine& browser_engine()
         engine->SetOutsideOpener([](const QUrl& url) {
             ShellExecute("open", url.toString(QUrl::FullyEncoded), SW_SHOWMAXIMIZED);
         });
+        engine->SetReplyDeadline(reply_deadline_ms);
     }
     return *engine;
 }
@@ -46,4 +48,11 @@ BrowserEngine* loaded_browser_engine()
 void TWebBrowser::SetEngineFolder(const QString& folder)
 {
     engine_folder = folder;
+}
+
+void TWebBrowser::SetReplyDeadline(int ms)
+{
+    reply_deadline_ms = ms;
+    if (engine)
+        engine->SetReplyDeadline(ms);
 }

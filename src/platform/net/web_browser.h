@@ -54,6 +54,10 @@ public:
     // profile. Called once the program's windows are gone and before the application object
     // ends, so that the engine winds down while the application still exists.
     static void Shutdown();
+    // Milliseconds a window opened by the program's own page has for its first document (the
+    // reply to the page's form), however steadily it flows; then its load is stopped. 30000 unless
+    // set otherwise.
+    static void SetReplyDeadline(int ms);
     // Where the engine's library is, when not beside the executable (tests and benchmarks).
     static void SetEngineFolder(const QString& folder);
 

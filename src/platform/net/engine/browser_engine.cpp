@@ -2,6 +2,7 @@
 #include "net/browser_engine.h"
 
 #include <QSet>
+#include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -16,6 +17,7 @@ QSet<BrowserPage*> pages;
 // One profile for the run, kept in memory only: nothing is written to the user's folders.
 QWebEngineProfile* profile = nullptr;
 std::function<void(const QUrl&)> open_outside;
+int reply_deadline_ms = 30000;
 
 QWebEngineProfile* browser_profile()
 {
@@ -76,6 +78,14 @@ protected:
         QObject::connect(window, &QObject::destroyed, [window] { popups.removeOne(window); });
         window->resize(1024, 768);
         window->show();
+        // The post and its reply have the deadline of every post of the program: a reply that
+        // never ends is stopped, as far as it came.
+        auto replied = std::make_shared<bool>(false);
+        QObject::connect(page, &QWebEnginePage::loadFinished, page, [replied] { *replied = true; });
+        QTimer::singleShot(reply_deadline_ms, page, [page, replied] {
+            if (!*replied)
+                page->triggerAction(QWebEnginePage::Stop);
+        });
         return page;
     }
 
@@ -117,6 +127,7 @@ public:
         web_view(view)->setContent(html, "text/html");
     }
     void SetOutsideOpener(std::function<void(const QUrl&)> open) override { open_outside = std::move(open); }
+    void SetReplyDeadline(int ms) override { reply_deadline_ms = ms; }
     QUrl Url(QWidget* view) const override { return web_view(view)->url(); }
     void RunScript(QWidget* view, const QString& script, std::function<void(const QVariant&)> done) override
     {
