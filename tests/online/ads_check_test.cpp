@@ -16,6 +16,8 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,16 +45,15 @@ protected:
         return n;
     }
     bool heart_shown() const { return Form1->ads_img->Visible() && Form1->AdsTimer->Enabled(); }
+    // The script's value; invalid, with a failure, when none came in time. The value is shared
+    // with the callback, which may still come after the wait has given up.
     QVariant eval(const QString& script)
     {
-        QVariant result;
-        bool done = false;
-        Form1->ads->ExecScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        wait_until([&] { return done; });
-        return result;
+        auto result = std::make_shared<std::optional<QVariant>>();
+        Form1->ads->ExecScript(script, [result](const QVariant& v) { *result = v; });
+        if (!wait_until([&] { return result->has_value(); }))
+            ADD_FAILURE() << "no value from " << script.toStdString();
+        return result->value_or(QVariant());
     }
 
     WebServer server;
@@ -143,6 +144,31 @@ TEST_F(AdsCheckTest, SilentHostKeepsTheWindowAnsweringAndStartsNoSecondCheck)
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_FALSE(heart_shown());
     EXPECT_EQ(Form1->IdHTTP1->ReadTimeout, 30000);
+}
+
+// A reply that never ends, fast or a byte at a time, ends the check at its deadline as a failure.
+TEST_F(AdsCheckTest, EndlessOrTricklingReplyEndsTheCheckWithoutBannerAndChecksGoOn)
+{
+    for (const int byte_every_ms : {0, 50}) {
+        SCOPED_TRACE(byte_every_ms);
+        server.answer("/wedding/ads.php", WebReply::endless_body("advertisment_show", byte_every_ms));
+        Form1->IdHTTP1->Deadline = 1500;
+        const auto before = checks();
+        QElapsedTimer t;
+        t.start();
+        tick_and_wait();
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_EQ(Form1->IdHTTP1->ReadTimeout, 30000);
+        EXPECT_EQ(Unit1::ads_answer, "");
+        EXPECT_FALSE(heart_shown());
+        EXPECT_FALSE(Form1->ads_panel->Visible());
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_TRUE(Form1->Timer1->Enabled());
+        EXPECT_EQ(checks(), before + 1);
+    }
+    server.answer("/wedding/ads.php", {200, "advertisment_show"});
+    tick_and_wait();
+    EXPECT_TRUE(Form1->ads_panel->Visible());
 }
 
 TEST_F(AdsCheckTest, FirstCheckAfterOneIntervalAndNoneOnceTheBannerShows)

@@ -6,7 +6,9 @@
 #include "system/sysutils.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <arpa/inet.h>
+#include <cstdio>
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
@@ -14,17 +16,30 @@
 
 namespace {
 
+// The process's resident memory now, in KiB.
+qint64 resident_kib()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 class HttpTest : WithTestApplication, public ::testing::Test {
 protected:
-    // Posts one field to path and waits for the end.
-    TPostResult post(const QString& path)
+    // Posts one field to path and waits up to ms for the end. The result is shared with the
+    // callback, which may still come after the wait has given up.
+    TPostResult post(const QString& path, int ms = 30000)
     {
         TIdMultiPartFormDataStream form;
         form.AddFormField("cmd", "x");
-        std::optional<TPostResult> result;
-        http.Post("http://" + server.host() + path, form, [&](const TPostResult& r) { result = r; });
-        wait_until([&] { return result.has_value(); });
-        return result.value_or(TPostResult{false, {}, "no result"});
+        auto result = std::make_shared<std::optional<TPostResult>>();
+        http.Post("http://" + server.host() + path, form, [result](const TPostResult& r) { *result = r; });
+        wait_until([&] { return result->has_value(); }, ms);
+        return result->value_or(TPostResult{false, {}, "no result"});
     }
 
     WebServer server;
@@ -70,6 +85,41 @@ TEST_F(HttpTest, SilentServerFailsAfterTheReadTimeOut)
     EXPECT_TRUE(wait_until([&] { return server.open_connections() == 0; }));
 }
 
+// A reply that flows without end is cut once it outgrows any real answer, and memory stays flat.
+TEST_F(HttpTest, EndlessReplyFailsOnceItOutgrowsTheLimit)
+{
+    server.answer("/endless", WebReply::endless_body("advertisment_show"));
+    http.ReadTimeout = 30000;
+    const qint64 before = resident_kib();
+    const TPostResult r = post("/endless", 5000);
+    const qint64 grown = resident_kib() - before;
+    std::printf("endless reply: %lld KiB more resident memory, %lld bytes sent\n", qlonglong(grown),
+                qlonglong(server.body_bytes_sent()));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error.toStdString(), "Reply too long");
+    EXPECT_TRUE(r.Text.isEmpty());
+    EXPECT_GT(server.body_bytes_sent(), TIdHTTP::MaxReplyBytes);
+    EXPECT_LT(grown, 32 * 1024);
+    EXPECT_FALSE(http.Busy());
+    EXPECT_TRUE(wait_until([&] { return server.open_connections() == 0; }));
+}
+
+// Each byte in time for the read time-out: only the whole exchange's deadline ends the post.
+TEST_F(HttpTest, TrickleFailsAtTheDeadlineOfTheWholeExchange)
+{
+    server.answer("/trickle", WebReply::endless_body("advertisment_show", 50));
+    http.ReadTimeout = 400;
+    http.Deadline = 1500;
+    QElapsedTimer t;
+    t.start();
+    const TPostResult r = post("/trickle", 10000);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error.toStdString(), "Deadline passed");
+    EXPECT_GE(t.elapsed(), 1500);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_TRUE(wait_until([&] { return server.open_connections() == 0; }));
+}
+
 TEST_F(HttpTest, ConnectionThatIsNeverTakenFailsAfterTheReadTimeOut)
 {
     // A listener whose queue is full: further connections wait unanswered.
@@ -89,16 +139,18 @@ TEST_F(HttpTest, ConnectionThatIsNeverTakenFailsAfterTheReadTimeOut)
     http.ReadTimeout = 400;
     QElapsedTimer t;
     t.start();
-    std::optional<TPostResult> result;
+    auto result = std::make_shared<std::optional<TPostResult>>();
     http.Post(QString("http://127.0.0.1:%1/").arg(ntohs(address.sin_port)), {},
-              [&](const TPostResult& r) { result = r; });
-    ASSERT_TRUE(wait_until([&] { return result.has_value(); }));
-    EXPECT_FALSE(result->Ok);
-    EXPECT_EQ(result->Error.toStdString(), "Read timed out");
-    EXPECT_GE(t.elapsed(), 400);
+              [result](const TPostResult& r) { *result = r; });
+    const bool ended = wait_until([&] { return result->has_value(); });
     for (int fd : fillers)
         close(fd);
     close(listener);
+    ASSERT_TRUE(ended);
+    const TPostResult& r = **result;
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error.toStdString(), "Read timed out");
+    EXPECT_GE(t.elapsed(), 400);
 }
 
 TEST_F(HttpTest, SecondPostWhileOneIsUnderWayRaisesAndAClientGoneAbandonsItsPost)

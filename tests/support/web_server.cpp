@@ -4,6 +4,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 QByteArray WebRequest::header(const QByteArray& name) const
@@ -126,6 +127,10 @@ void WebServer::respond(QTcpSocket* socket, const WebRequest& request)
         reply = WebReply{404, "Not found", "text/plain", {}, false};
     if (reply.never_answer)
         return;
+    if (reply.endless) {
+        send_endless(socket, reply);
+        return;
+    }
     QByteArray out = "HTTP/1.0 " + QByteArray::number(reply.status) + " Status\r\n";
     out += "Content-Type: " + reply.content_type + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
@@ -133,5 +138,37 @@ void WebServer::respond(QTcpSocket* socket, const WebRequest& request)
         out += n + ": " + v + "\r\n";
     out += "Connection: close\r\n\r\n" + reply.body;
     socket->write(out);
+    body_bytes_sent_ += reply.body.size();
     socket->disconnectFromHost();
+}
+
+void WebServer::send_endless(QTcpSocket* socket, const WebReply& reply)
+{
+    socket->write("HTTP/1.0 200 OK\r\nContent-Type: " + reply.content_type + "\r\nConnection: close\r\n\r\n");
+    const QByteArray body = reply.body.isEmpty() ? QByteArray("x") : reply.body;
+    if (reply.byte_every_ms > 0) {
+        // The timer goes with the socket when the client hangs up.
+        auto* timer = new QTimer(socket);
+        auto at = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [this, socket, body, at] {
+            socket->write(body.mid(*at, 1));
+            *at = (*at + 1) % body.size();
+            ++body_bytes_sent_;
+        });
+        timer->start(reply.byte_every_ms);
+        return;
+    }
+    // Keeps a little queued, so the body flows as fast as the client reads and no faster.
+    QByteArray block;
+    while (block.size() < 65536)
+        block += body;
+    auto top_up = [this, socket, block] {
+        while (socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 2 * block.size()) {
+            socket->write(block);
+            body_bytes_sent_ += block.size();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, top_up);
+    top_up();
 }

@@ -37,6 +37,18 @@ struct WebReply {
     QByteArray content_type;
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers, e.g. Set-Cookie
     bool never_answer;                            // reads the request and keeps the connection open, silent
+    // The body is sent again and again without end, as fast as the client takes it, or one byte
+    // every byte_every_ms when that is above 0; the reply has no length.
+    bool endless = false;
+    int byte_every_ms = 0;
+
+    static WebReply endless_body(QByteArray body, int byte_every_ms = 0)
+    {
+        WebReply reply(200, std::move(body));
+        reply.endless = true;
+        reply.byte_every_ms = byte_every_ms;
+        return reply;
+    }
 };
 
 class WebServer {
@@ -54,12 +66,16 @@ public:
     bool wait_for_requests(int count, int ms = 10000) const;
     // Connections a client has opened and not yet closed.
     qsizetype open_connections() const { return pending_.size(); }
+    // Bytes of reply bodies written so far, on every connection.
+    qint64 body_bytes_sent() const { return body_bytes_sent_; }
 
 private:
     void read(QTcpSocket* socket);
     void respond(QTcpSocket* socket, const WebRequest& request);
+    void send_endless(QTcpSocket* socket, const WebReply& reply);
     std::unique_ptr<QTcpServer> server_;
     QMap<QByteArray, WebReply> replies_;
     QMap<QTcpSocket*, QByteArray> pending_;
     QList<WebRequest> requests_;
+    qint64 body_bytes_sent_ = 0;
 };

@@ -21,6 +21,10 @@ public:
     virtual QUrl Url(QWidget* view) const = 0;
     virtual void RunScript(QWidget* view, const QString& script,
                            std::function<void(const QVariant&)> done) = 0;
+    // Where a page's link to a web address goes when the user asks for a new window for it.
+    virtual void SetOutsideOpener(std::function<void(const QUrl&)> open) = 0;
+    // Milliseconds a window opened by the program's own page has for its first document.
+    virtual void SetReplyDeadline(int ms) = 0;
     // The windows that pages opened, oldest first.
     virtual QList<QWidget*> Popups() const = 0;
     // Closes the popup windows, then the pages left, then the profile.

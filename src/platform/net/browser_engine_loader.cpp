@@ -1,5 +1,6 @@
 #include "net/browser_engine.h"
 #include "net/web_browser.h"
+#include "system/shell.h"
 #include "system/sysutils.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 namespace {
 BrowserEngine* engine = nullptr;
 QString engine_folder;
+int reply_deadline_ms = 30000;
 } // namespace
 
 BrowserEngine& load_browser_engine(const QString& file)
@@ -29,6 +31,11 @@ BrowserEngine& browser_engine()
         const QString folder =
             engine_folder.isEmpty() ? QCoreApplication::applicationDirPath() : engine_folder;
         engine = &load_browser_engine(folder + "/libkrv_browser_engine.so");
+        // The same way out as the program's own links: the user's web browser, maximised.
+        engine->SetOutsideOpener([](const QUrl& url) {
+            ShellExecute("open", url.toString(QUrl::FullyEncoded), SW_SHOWMAXIMIZED);
+        });
+        engine->SetReplyDeadline(reply_deadline_ms);
     }
     return *engine;
 }
@@ -41,4 +48,11 @@ BrowserEngine* loaded_browser_engine()
 void TWebBrowser::SetEngineFolder(const QString& folder)
 {
     engine_folder = folder;
+}
+
+void TWebBrowser::SetReplyDeadline(int ms)
+{
+    reply_deadline_ms = ms;
+    if (engine)
+        engine->SetReplyDeadline(ms);
 }

@@ -13,10 +13,25 @@ namespace {
 
 // The connection and the reply share one time-out, which says the same whichever of them ran out.
 const char* const kTimedOut = "Read timed out";
+const char* const kDeadlinePassed = "Deadline passed";
+const char* const kTooLong = "Reply too long";
 
-size_t append_body(char* data, size_t size, size_t count, void* body)
+// The reply's body as far as it is kept, and whether it outgrew what is kept.
+struct Body {
+    QByteArray bytes;
+    bool too_long = false;
+};
+
+size_t append_body(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<QByteArray*>(body)->append(data, qsizetype(size * count));
+    auto* body = static_cast<Body*>(target);
+    const qsizetype n = qsizetype(size * count);
+    if (body->bytes.size() + n > TIdHTTP::MaxReplyBytes) {
+        // Any other count than n makes the transfer end with a write error.
+        body->too_long = true;
+        return 0;
+    }
+    body->bytes.append(data, n);
     return size * count;
 }
 
@@ -43,12 +58,14 @@ struct TIdHTTP::Worker {
         curl_easy_cleanup(easy);
     }
 
-    // Runs the transfer prepared on easy; the text of a failure, empty on success.
-    QString transfer(int timeout_ms)
+    // Runs the transfer prepared on easy; the text of a failure, empty on success. A steady flow
+    // keeps the idle time-out away, so the whole exchange has a deadline of its own.
+    QString transfer(int timeout_ms, int deadline_ms)
     {
         curl_multi_add_handle(multi, easy);
-        QElapsedTimer idle;
+        QElapsedTimer idle, whole;
         idle.start();
+        whole.start();
         curl_off_t moved = -1;
         QString error;
         for (int running = 1; running;) {
@@ -70,8 +87,16 @@ struct TIdHTTP::Worker {
                 error = kTimedOut;
                 break;
             }
-            const int wait = timeout_ms > 0 ? int(std::min<qint64>(100, timeout_ms - idle.elapsed())) : 100;
-            curl_multi_poll(multi, nullptr, 0, std::max(wait, 1), nullptr);
+            if (deadline_ms > 0 && whole.elapsed() >= deadline_ms) {
+                error = kDeadlinePassed;
+                break;
+            }
+            qint64 wait = 100;
+            if (timeout_ms > 0)
+                wait = std::min(wait, timeout_ms - idle.elapsed());
+            if (deadline_ms > 0)
+                wait = std::min(wait, deadline_ms - whole.elapsed());
+            curl_multi_poll(multi, nullptr, 0, int(std::max<qint64>(wait, 1)), nullptr);
         }
         if (error.isEmpty()) {
             int left = 0;
@@ -122,34 +147,38 @@ void TIdHTTP::Post(const QString& url, const TIdMultiPartFormDataStream& form,
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(ReadTimeout));
-    auto body = std::make_shared<QByteArray>();
+    auto body = std::make_shared<Body>();
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, append_body);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, body.get());
 
     const int timeout = ReadTimeout;
+    const int deadline = Deadline;
     Worker* worker = worker_.get();
-    worker->thread = std::thread([this, worker, mime, headers, body, timeout, done = std::move(done)] {
-        TPostResult result;
-        result.Error = worker->transfer(timeout);
-        long status = 0;
-        curl_easy_getinfo(worker->easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_setopt(worker->easy, CURLOPT_MIMEPOST, nullptr);
-        curl_easy_setopt(worker->easy, CURLOPT_HTTPHEADER, nullptr);
-        curl_mime_free(mime);
-        curl_slist_free_all(headers);
-        if (result.Error.isEmpty() && (status < 200 || status > 299))
-            result.Error = QString("HTTP/1.0 %1").arg(status);
-        result.Ok = result.Error.isEmpty();
-        if (result.Ok)
-            result.Text = QString::fromUtf8(*body);
-        if (worker->abandon)
-            return;
-        QMetaObject::invokeMethod(
-            &worker->context,
-            [this, result, done] {
-                busy_ = false;
-                Dispatch([&] { done(result); });
-            },
-            Qt::QueuedConnection);
-    });
+    worker->thread =
+        std::thread([this, worker, mime, headers, body, timeout, deadline, done = std::move(done)] {
+            TPostResult result;
+            result.Error = worker->transfer(timeout, deadline);
+            if (body->too_long)
+                result.Error = kTooLong;
+            long status = 0;
+            curl_easy_getinfo(worker->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_setopt(worker->easy, CURLOPT_MIMEPOST, nullptr);
+            curl_easy_setopt(worker->easy, CURLOPT_HTTPHEADER, nullptr);
+            curl_mime_free(mime);
+            curl_slist_free_all(headers);
+            if (result.Error.isEmpty() && (status < 200 || status > 299))
+                result.Error = QString("HTTP/1.0 %1").arg(status);
+            result.Ok = result.Error.isEmpty();
+            if (result.Ok)
+                result.Text = QString::fromUtf8(body->bytes);
+            if (worker->abandon)
+                return;
+            QMetaObject::invokeMethod(
+                &worker->context,
+                [this, result, done] {
+                    busy_ = false;
+                    Dispatch([&] { done(result); });
+                },
+                Qt::QueuedConnection);
+        });
 }

@@ -37,10 +37,15 @@ public:
     QString UserAgent;
     // Milliseconds allowed for the connection and for each wait on the reply; 0 waits forever.
     int ReadTimeout = 0;
+    // Milliseconds allowed for the whole exchange, however steadily the reply flows; 0 has none.
+    int Deadline = 30000;
+    // The longest reply body kept; a longer one fails the post.
+    static constexpr qsizetype MaxReplyBytes = 64 * 1024;
 
     // Starts posting form to url; done runs later on the GUI thread. Fails as a result (never
-    // raises) for anything but a 2xx reply: a refused or broken connection, the time-out, another
-    // status. Raises Exception while another post is under way.
+    // raises) for anything but a whole 2xx reply: a refused or broken connection, the time-out,
+    // the deadline, a body longer than MaxReplyBytes, another status. Raises Exception while
+    // another post is under way.
     void Post(const QString& url, const TIdMultiPartFormDataStream& form,
               std::function<void(const TPostResult&)> done);
     bool Busy() const { return busy_; }

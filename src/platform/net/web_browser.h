@@ -27,7 +27,10 @@ public:
     // Raises Exception for an address that the browser cannot take.
     void Navigate(const QString& url);
     // Replaces the current document by the page in html (its charset from its own meta
-    // element); scripts run and forms submit as in a page loaded from the network.
+    // element); scripts run and forms submit as in a page loaded from the network. Being the
+    // program's own, this page may open windows, in browser windows of our own; a page from
+    // the network opens none (a click for a new window on a web address goes to the user's
+    // web browser), and its clicks follow only web addresses.
     void LoadFromStream(const QByteArray& html);
     // LOADING from a navigation or load until its document completes, then COMPLETE.
     TReadyState ReadyState() const { return state_; }
@@ -44,13 +47,17 @@ public:
     // After each completed document (also one that failed to load).
     TDocumentCompleteEvent OnDocumentComplete;
 
-    // The windows of our own that pages opened (a form or link with target "_blank"), oldest
-    // first; each lives until the user closes it.
+    // The windows of our own that the program's own pages opened (a form with target "_blank"),
+    // oldest first; each lives until the user closes it.
     static QList<QWidget*> PopupWindows();
     // Ends the engine's part in the run: the popup windows, then the pages left, then the
     // profile. Called once the program's windows are gone and before the application object
     // ends, so that the engine winds down while the application still exists.
     static void Shutdown();
+    // Milliseconds a window opened by the program's own page has for its first document (the
+    // reply to the page's form), however steadily it flows; then its load is stopped. 30000 unless
+    // set otherwise.
+    static void SetReplyDeadline(int ms);
     // Where the engine's library is, when not beside the executable (tests and benchmarks).
     static void SetEngineFolder(const QString& folder);
 
