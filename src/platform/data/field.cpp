@@ -50,31 +50,6 @@ QVariant TField::Value() const
     return data_set_->FieldValue(this);
 }
 
-void TField::SetValue(const QVariant& v)
-{
-    if (v.isNull())
-        return Clear();
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return SetAsCurrency(v.value<Currency>());
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return SetAsFloat(v.toDouble());
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return data_set_->SetFieldValue(this, type_ == ftString ? QVariant(v.toString())
-                                                                : QVariant(v.toLongLong()));
-    case QMetaType::QByteArray:
-        return data_set_->SetFieldValue(this, v);
-    default:
-        return SetAsString(v.toString());
-    }
-}
-
 bool TField::IsNull() const
 {
     return Value().isNull();

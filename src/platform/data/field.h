@@ -23,7 +23,6 @@ public:
 
     // The stored value: invalid QVariant for NULL, else qint64, double, QString or QByteArray.
     QVariant Value() const;
-    void SetValue(const QVariant& v);
     bool IsNull() const;
     void Clear();
 

@@ -193,15 +193,6 @@ TWinControl::~TWinControl()
         delete children_.back();
 }
 
-int TWinControl::ClientWidth() const
-{
-    return client_->width();
-}
-int TWinControl::ClientHeight() const
-{
-    return client_->height();
-}
-
 void TWinControl::RemoveChild(TControl* c)
 {
     std::erase(children_, c);

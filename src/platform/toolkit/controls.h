@@ -105,8 +105,6 @@ public:
     ~TWinControl() override;
     // Where children are placed.
     QWidget* ClientWidget() const { return client_; }
-    int ClientWidth() const;
-    int ClientHeight() const;
 
     bool Focused() const;
     bool CanFocus() const;

@@ -26,8 +26,6 @@ class TTrackBar : public TWinControl {
 public:
     explicit TTrackBar(TWinControl* parent);
     void SetRange(int min, int max);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
     int Position() const { return position_; }
     // Clamped to the range; fires OnChange only when the position changes, also from code.
     void SetPosition(int p);

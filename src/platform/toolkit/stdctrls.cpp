@@ -174,10 +174,6 @@ void TEdit::SetMaxLength(int n)
     delete edit_->validator();
     edit_->setValidator(n > 0 ? new CharacterLimit(n, edit_) : nullptr);
 }
-void TEdit::SetReadOnly(bool r)
-{
-    edit_->setReadOnly(r);
-}
 
 void TEdit::ApplyFont()
 {

@@ -39,7 +39,6 @@ public:
     // Fires OnChange only when the text differs.
     void SetText(const QString& t);
     void SetMaxLength(int n);
-    void SetReadOnly(bool r);
     TNotifyEvent OnChange;
     TKeyPressEvent OnKeyPress;
 
