@@ -1,5 +1,6 @@
 // Settings files: the line rules, the shared document of nested objects, and the failure rules
 // of the atomic replace (read-only file and folder, full disk, crash before the rename).
+#include "support/coarse_clock_folder.h"
 #include "support/other_user.h"
 #include "support/small_file_system.h"
 #include "system/inifiles.h"
@@ -176,6 +177,22 @@ TEST_F(IniFileTest, NestedObjectsSeeEachOthersWritesAndLaterChangesOnDisk)
     EXPECT_EQ(TIniFile(file()).ReadString("Config", "MainText", ""), "Edited");
     QFile::remove(file());
     EXPECT_EQ(TIniFile(file()).ReadString("Config", "MainText", "none"), "none");
+}
+
+// On a file system whose times move with the clock tick, another program's rewrite of the same size
+// can leave size and times as they were; it is read all the same, and the next save keeps it.
+TEST_F(IniFileTest, ARewriteThatKeepsSizeAndTimesIsReadAndKept)
+{
+    const CoarseClockFolder coarse;
+    if (const QString why = coarse.unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString path = coarse.path() + "/krv.ini";
+    ASSERT_TRUE(rewrite_within_one_tick(path, "[Config]\nd_SD=0\nk=1\n", "[Config]\nd_SD=0\nk=2\n", [&] {
+        EXPECT_EQ(TIniFile(path).ReadString("Config", "k", ""), "1");
+    })) << "no rewrite came within one clock tick";
+    EXPECT_EQ(TIniFile(path).ReadString("Config", "k", ""), "2");
+    TIniFile(path).WriteString("Config", "d_SD", "1");
+    EXPECT_EQ(Content(path), "[Config]\nd_SD=1\nk=2\n");
 }
 
 TEST_F(IniFileTest, AFailingReplaceChangesNothingAndTheStoredValuesStayReadable)
