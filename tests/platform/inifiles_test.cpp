@@ -9,13 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -236,18 +236,23 @@ TEST_F(IniFileTest, AKillDuringTheReplaceLeavesTheOldOrTheNewFile)
 {
     auto whole = [](char c) { return "[Config]\nMainText=" + QByteArray(65536, c) + "\n"; };
     Put(file(), whole('a'));
+    // A fixed seed, named in a failure: the run that failed can be run again.
+    constexpr unsigned kSeed = 20261212;
+    std::mt19937 rng(kSeed);
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         child.start(INI_WRITER, {file(), "--loop"});
         QByteArray output;
         while (!output.contains("writing") && child.waitForReadyRead(10000))
             output += child.readAll();
-        QThread::usleep(QRandomGenerator::global()->bounded(1000, 20000));
+        const unsigned delay = 1000 + rng() % 19000;
+        QThread::usleep(delay);
         child.kill();
         child.waitForFinished(10000);
         const QByteArray now = Content(file());
         ASSERT_TRUE(now == whole('a') || now == whole('b'))
-            << "round " << round << ": " << now.size() << " bytes";
+            << "seed " << kSeed << ", round " << round << ", killed after " << delay << " us: " << now.size()
+            << " bytes";
     }
     // The next save clears what the killed writers left behind.
     TIniFile(file()).WriteString("Config", "MainText", "after");
