@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "data/ado.h"
 #include "designer/Unit2.h"
+#include "support/coarse_clock_folder.h"
 #include "support/program_fixture.h"
 #include "support/settings_file.h"
 #include "toolkit/application.h"
@@ -11,6 +12,7 @@
 #include "toolkit/extctrls.h"
 
 #include <QFile>
+#include <memory>
 
 namespace {
 
@@ -45,10 +47,24 @@ const std::vector<std::pair<QString, QString>> kFirstRun = {
     {"column_title_4", "Note"},
 };
 
-class SettingsTest : public ProgramTest {
+// Where the program folder lives: the temporary folder, or a file system whose times move with the
+// clock tick, where another program's rewrite can keep the file's size and times.
+struct SettingsFolder {
+    explicit SettingsFolder(bool coarse_clock)
+        : coarse(coarse_clock ? std::make_unique<CoarseClockFolder>() : nullptr)
+    {
+    }
+    QString parent() const { return coarse ? coarse->path() : QString(); }
+    std::unique_ptr<CoarseClockFolder> coarse;
+};
+
+class SettingsTest : public ::testing::WithParamInterface<bool>, SettingsFolder, public ProgramTest {
 protected:
+    SettingsTest() : SettingsFolder(GetParam()), ProgramTest(parent()) {}
     void SetUp() override
     {
+        if (coarse && !coarse->unavailable().isEmpty())
+            GTEST_SKIP() << coarse->unavailable().toStdString();
         ProgramTest::SetUp();
         folder.sql("INSERT INTO member (userid, name, lastname, money) VALUES (1, 'Cleo', 'Bond', 300),"
                    " (2, 'Anna', 'Cole', NULL), (3, 'Eve', 'Adams', 100);");
@@ -61,19 +77,13 @@ protected:
         QByteArray text = "[Config]\n";
         for (const auto& [key, value] : kFirstRun)
             text += (key + "=" + (changes.count(key) ? changes.at(key) : value) + "\n").toUtf8();
-        QFile f(ini());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
+        write_settings(ini(), text);
     }
-    QByteArray content() const
-    {
-        QFile f(ini());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray content() const { return settings_content(ini()); }
     static TColumn* column(int position) { return Form1->DBGrid1->Columns(position); }
 };
 
-TEST_F(SettingsTest, AFirstRunWritesItsValuesAndTheNextStartAppliesThem)
+TEST_P(SettingsTest, AFirstRunWritesItsValuesAndTheNextStartAppliesThem)
 {
     start();
     // The money column's first-run width follows the installed fonts.
@@ -100,7 +110,7 @@ TEST_F(SettingsTest, AFirstRunWritesItsValuesAndTheNextStartAppliesThem)
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join("; ").toStdString();
 }
 
-TEST_F(SettingsTest, TheLoadReadsColoursAndNamesAsStored)
+TEST_P(SettingsTest, TheLoadReadsColoursAndNamesAsStored)
 {
     write_ini({{"MainText", "Hello"},
                {"r_font_color", "300"},
@@ -122,7 +132,7 @@ TEST_F(SettingsTest, TheLoadReadsColoursAndNamesAsStored)
 
 // A value that does not convert keeps the value in force, the load goes on with the keys after it,
 // and the file stays as it is until the user changes a setting.
-TEST_F(SettingsTest, ABadValueCostsNoOtherSettingAndIsNotOverwritten)
+TEST_P(SettingsTest, ABadValueCostsNoOtherSettingAndIsNotOverwritten)
 {
     const std::map<QString, QString> later = {{"d_SD", "1"},
                                               {"trackbar_pos2", "2"},
@@ -170,7 +180,7 @@ TEST_F(SettingsTest, ABadValueCostsNoOtherSettingAndIsNotOverwritten)
     }
 }
 
-TEST_F(SettingsTest, FontSizesAreKeptWithinWhatTheFontDialogOffers)
+TEST_P(SettingsTest, FontSizesAreKeptWithinWhatTheFontDialogOffers)
 {
     write_ini({{"font_size", "2147483647"}, {"main_font_size", "-2147483648"}});
     start();
@@ -180,7 +190,7 @@ TEST_F(SettingsTest, FontSizesAreKeptWithinWhatTheFontDialogOffers)
     EXPECT_EQ(stored("font_size"), "512");
 }
 
-TEST_F(SettingsTest, AStoredDistanceBeyondTheBarTakesItsLastStep)
+TEST_P(SettingsTest, AStoredDistanceBeyondTheBarTakesItsLastStep)
 {
     write_ini({{"main_d_SD", "1"}, {"trackbar_pos1", "7"}});
     start();
@@ -189,7 +199,7 @@ TEST_F(SettingsTest, AStoredDistanceBeyondTheBarTakesItsLastStep)
     EXPECT_EQ(stored("trackbar_pos1"), "3");
 }
 
-TEST_F(SettingsTest, StoredTitlesBindEachPositionToTheFieldTheyName)
+TEST_P(SettingsTest, StoredTitlesBindEachPositionToTheFieldTheyName)
 {
     write_ini({{"column_title_0", "Note"},
                {"column_title_1", "Money"},
@@ -217,7 +227,7 @@ TEST_F(SettingsTest, StoredTitlesBindEachPositionToTheFieldTheyName)
     EXPECT_EQ(stored("column_sort_by"), "DESC");
 }
 
-TEST_F(SettingsTest, OnlyTheGridSavesTheSortAndTitlesAndTheMainTextIsWrittenOnce)
+TEST_P(SettingsTest, OnlyTheGridSavesTheSortAndTitlesAndTheMainTextIsWrittenOnce)
 {
     start();
     store_setting(ini(), "column_name_sort", "mark");
@@ -234,7 +244,7 @@ TEST_F(SettingsTest, OnlyTheGridSavesTheSortAndTitlesAndTheMainTextIsWrittenOnce
     EXPECT_EQ(stored("column_title_0"), "Name");
 }
 
-TEST_F(SettingsTest, AReadOnlyFileStaysAsItWasWithoutAMessage)
+TEST_P(SettingsTest, AReadOnlyFileStaysAsItWasWithoutAMessage)
 {
     start();
     QFile::setPermissions(ini(), QFile::ReadOwner | QFile::ReadGroup);
@@ -247,7 +257,7 @@ TEST_F(SettingsTest, AReadOnlyFileStaysAsItWasWithoutAMessage)
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join("; ").toStdString();
 }
 
-TEST_F(SettingsTest, AMissingFileReadsAsEveryKeyAbsent)
+TEST_P(SettingsTest, AMissingFileReadsAsEveryKeyAbsent)
 {
     start();
     QFile::remove(ini());
@@ -260,7 +270,7 @@ TEST_F(SettingsTest, AMissingFileReadsAsEveryKeyAbsent)
 
 // Only a value that does not convert is swallowed: a handler that the load runs and that fails
 // reaches the default error box.
-TEST_F(SettingsTest, AFailingHandlerDuringTheLoadIsShown)
+TEST_P(SettingsTest, AFailingHandlerDuringTheLoadIsShown)
 {
     start();
     write_ini({{"d_SD", "1"}, {"trackbar_pos2", "3"}});
@@ -268,5 +278,33 @@ TEST_F(SettingsTest, AFailingHandlerDuringTheLoadIsShown)
     Dispatch([] { Form1->get_data(); });
     EXPECT_EQ(dialogs.texts(), QStringList{"Broken handler."});
 }
+
+// Another program's rewrite of the same size within one clock tick of the program's read leaves the
+// file's size and times as they were: the program's next load shows it, its next save keeps it.
+using CoarseClockSettingsTest = SettingsTest;
+
+TEST_P(CoarseClockSettingsTest, AnotherProgramsRewriteThatKeepsSizeAndTimesIsShownAndKept)
+{
+    start();
+    const QByteArray before = content();
+    QByteArray after = before;
+    after.replace("MainText=Invite", "MainText=Wedded");
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(rewrite_within_one_tick(ini(), before, after, [] { Form1->load_ini(); }))
+        << "no rewrite came within one clock tick of the load";
+    Form1->TrackBar2->SetPosition(2);
+    EXPECT_EQ(stored("MainText"), "Wedded");
+    EXPECT_EQ(stored("trackbar_pos2"), "2");
+    Form1->load_ini();
+    EXPECT_EQ(Form1->head_txt->Caption(), "Wedded");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CoarseClockSettingsTest, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>&) { return "CoarseClock"; });
+
+INSTANTIATE_TEST_SUITE_P(Folders, SettingsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "CoarseClock" : "TemporaryFolder";
+                         });
 
 } // namespace

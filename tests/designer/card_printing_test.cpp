@@ -2,6 +2,7 @@
 #include "designer/printing_fixture.h"
 #include "platform/report_support.h"
 #include "report/pdf_output.h"
+#include "support/scoped_environment.h"
 #include "toolkit/application.h"
 #include "toolkit/extctrls.h"
 #include "toolkit/menus.h"
@@ -254,12 +255,14 @@ TEST_F(CardJobTest, WithoutAPrintQueueTheBatchStopsWithAMessage)
 {
     // A print server that does not exist: no queue can be found.
     TRvSystem::PrinterHook = nullptr;
-    qputenv("CUPS_SERVER", QFile::encodeName(folder.file("no-server.sock")));
-    guests({"'Ann', 'Lee', NULL", "'Bob', 'Ray', NULL"});
-    start();
-    Form1->print_nowClick(Form1->print_now);
-    Dispatch([] { Form6->print_start->Click(); });
-    qunsetenv("CUPS_SERVER");
+    {
+        const ScopedEnvironment restore({"CUPS_SERVER"});
+        qputenv("CUPS_SERVER", QFile::encodeName(folder.file("no-server.sock")));
+        guests({"'Ann', 'Lee', NULL", "'Bob', 'Ray', NULL"});
+        start();
+        Form1->print_nowClick(Form1->print_now);
+        Dispatch([] { Form6->print_start->Click(); });
+    }
     EXPECT_EQ(dialogs.texts(), QStringList{"No printer is installed."});
     EXPECT_EQ(Form1->ADOQuery1->RecNo(), 1) << "the run ends at the guest that failed";
     EXPECT_EQ(Unit1::report_was_run, "yes");

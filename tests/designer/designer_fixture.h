@@ -3,9 +3,7 @@
 // (tests of one process share them) and helpers for the settings file.
 #include "app/Unit1.h"
 #include "support/program_fixture.h"
-#include "system/inifiles.h"
-
-#include <QFile>
+#include "support/settings_file.h"
 
 class DesignerTest : public ProgramTest {
 protected:
@@ -19,16 +17,6 @@ protected:
         font_size_now = main_font_size_now = 0;
     }
     QString ini() const { return folder.file("krv.ini"); }
-    void write_ini(const QByteArray& content) const
-    {
-        QFile f(ini());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-    }
-    // What the settings file holds for a key of section Config; "<absent>" when it has none.
-    QString stored(const QString& key) const
-    {
-        const TIniFile f(ini());
-        return f.ReadString("Config", key, "<absent>");
-    }
+    void write_ini(const QByteArray& content) const { write_settings(ini(), content); }
+    QString stored(const QString& key) const { return stored_setting(ini(), key); }
 };

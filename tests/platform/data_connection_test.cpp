@@ -2,6 +2,7 @@
 #include "data_fixture.h"
 
 #include "support/other_user.h"
+#include "support/scoped_environment.h"
 #include "support/small_file_system.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@
 TEST(DataConnection, AFileThatIsNoDatabaseIsReportedByNameAndNeverChanged)
 {
     QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
+    const ScopedEnvironment restore;
     QDir::setCurrent(dir.path());
     const QString file = dir.filePath("control.orac");
     const struct {
@@ -54,7 +55,6 @@ TEST(DataConnection, AFileThatIsNoDatabaseIsReportedByNameAndNeverChanged)
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.content ? 1 : 0);
     }
-    QDir::setCurrent(previous);
 }
 
 // A database that the user may read but not write shows its guests; a change fails with the
@@ -150,7 +150,7 @@ TEST(DataConnection, AnOpenThatFailedOnAFullDiskIsWhatLaterActionsReport)
     SmallFileSystem small(256);
     if (!small.unavailable().isEmpty())
         GTEST_SKIP() << small.unavailable().toStdString();
-    const QString previous = QDir::currentPath();
+    const ScopedEnvironment restore;
     {
         TempDatabase db(kGuests);
         ASSERT_TRUE(QFile::copy(db.file(), small.file("control.orac")));
@@ -176,7 +176,6 @@ TEST(DataConnection, AnOpenThatFailedOnAFullDiskIsWhatLaterActionsReport)
     q.Close();
     EXPECT_EQ(FailureOf([&] { q.Insert(); }), "ADOQuery1: Cannot perform this operation on a closed dataset");
     conn.Close();
-    QDir::setCurrent(previous);
 }
 
 // A folder whose name is not UTF-8 is opened by its bytes, as the file system gives them.

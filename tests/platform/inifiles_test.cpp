@@ -1,5 +1,6 @@
 // Settings files: the line rules, the shared document of nested objects, and the failure rules
 // of the atomic replace (read-only file and folder, full disk, crash before the rename).
+#include "support/coarse_clock_folder.h"
 #include "support/logged_lines.h"
 #include "support/other_user.h"
 #include "support/small_file_system.h"
@@ -9,13 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -179,6 +180,22 @@ TEST_F(IniFileTest, NestedObjectsSeeEachOthersWritesAndLaterChangesOnDisk)
     EXPECT_EQ(TIniFile(file()).ReadString("Config", "MainText", "none"), "none");
 }
 
+// On a file system whose times move with the clock tick, another program's rewrite of the same size
+// can leave size and times as they were; it is read all the same, and the next save keeps it.
+TEST_F(IniFileTest, ARewriteThatKeepsSizeAndTimesIsReadAndKept)
+{
+    const CoarseClockFolder coarse;
+    if (const QString why = coarse.unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString path = coarse.path() + "/krv.ini";
+    ASSERT_TRUE(rewrite_within_one_tick(path, "[Config]\nd_SD=0\nk=1\n", "[Config]\nd_SD=0\nk=2\n", [&] {
+        EXPECT_EQ(TIniFile(path).ReadString("Config", "k", ""), "1");
+    })) << "no rewrite came within one clock tick";
+    EXPECT_EQ(TIniFile(path).ReadString("Config", "k", ""), "2");
+    TIniFile(path).WriteString("Config", "d_SD", "1");
+    EXPECT_EQ(Content(path), "[Config]\nd_SD=1\nk=2\n");
+}
+
 TEST_F(IniFileTest, AFailingReplaceChangesNothingAndTheStoredValuesStayReadable)
 {
     const QByteArray stored = "[Config]\nMainText=Invite\n";
@@ -220,18 +237,23 @@ TEST_F(IniFileTest, AKillDuringTheReplaceLeavesTheOldOrTheNewFile)
 {
     auto whole = [](char c) { return "[Config]\nMainText=" + QByteArray(65536, c) + "\n"; };
     Put(file(), whole('a'));
+    // A fixed seed, named in a failure: the run that failed can be run again.
+    constexpr unsigned kSeed = 20261212;
+    std::mt19937 rng(kSeed);
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         child.start(INI_WRITER, {file(), "--loop"});
         QByteArray output;
         while (!output.contains("writing") && child.waitForReadyRead(10000))
             output += child.readAll();
-        QThread::usleep(QRandomGenerator::global()->bounded(1000, 20000));
+        const unsigned delay = 1000 + rng() % 19000;
+        QThread::usleep(delay);
         child.kill();
         child.waitForFinished(10000);
         const QByteArray now = Content(file());
         ASSERT_TRUE(now == whole('a') || now == whole('b'))
-            << "round " << round << ": " << now.size() << " bytes";
+            << "seed " << kSeed << ", round " << round << ", killed after " << delay << " us: " << now.size()
+            << " bytes";
     }
     // The next save clears what the killed writers left behind.
     TIniFile(file()).WriteString("Config", "MainText", "after");

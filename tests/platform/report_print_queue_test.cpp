@@ -2,6 +2,7 @@
 // up writes each job as a PDF file, which is read back here.
 #include "report_support.h"
 #include "support/print_queue.h"
+#include "support/scoped_environment.h"
 
 #include "system/sysutils.h"
 
@@ -154,7 +155,7 @@ TEST_F(ReportPrintQueue, AQueueThatRefusesJobsIsReported)
     const QString queue = "krv_refusing_" + token;
     ASSERT_TRUE(RunTool({"lpadmin", "-p", queue, "-E", "-v", "cups-pdf:/"}));
     ASSERT_TRUE(RunTool({"cupsreject", queue}));
-    const QByteArray test_queue = qgetenv("PRINTER");
+    const ScopedEnvironment restore({"PRINTER"});
     qputenv("PRINTER", queue.toLocal8Bit());
     bool closed = false;
     project.OnAfterClose = [&] { closed = true; };
@@ -165,7 +166,6 @@ TEST_F(ReportPrintQueue, AQueueThatRefusesJobsIsReported)
         EXPECT_TRUE(e.Message().contains("did not accept the print job")) << e.what();
         EXPECT_TRUE(e.Message().contains(queue)) << e.what();
     }
-    qputenv("PRINTER", test_queue);
     RunTool({"lpadmin", "-x", queue});
     EXPECT_FALSE(project.Active());
     EXPECT_TRUE(closed);

@@ -1,6 +1,8 @@
 // Report projects: open and close, the find and unique-name rules, which report runs, failures.
 #include "report_support.h"
 
+#include "support/scoped_environment.h"
+
 #include "system/sysutils.h"
 
 #include <QTimer>
@@ -258,15 +260,17 @@ TEST_F(ReportProject, ItemsAddedAtRunTimePrintOnTheirPageAboveTheOthers)
 
 TEST_F(ReportProject, AFailedRunLeavesNoProjectOpen)
 {
-    qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-server.sock")));
-    engine.DefaultDest = rdPrinter;
-    try {
-        project.ExecuteReport("Cards");
-        ADD_FAILURE() << "printed without a print server";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "No printer is installed.");
+    {
+        const ScopedEnvironment restore({"CUPS_SERVER"});
+        qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-server.sock")));
+        engine.DefaultDest = rdPrinter;
+        try {
+            project.ExecuteReport("Cards");
+            ADD_FAILURE() << "printed without a print server";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "No printer is installed.");
+        }
     }
-    qunsetenv("CUPS_SERVER");
     EXPECT_FALSE(project.Active());
     EXPECT_EQ(closes, 1);
 

@@ -9,12 +9,6 @@
 #include <QStringList>
 #include <ostream>
 
-// Readable failure messages for texts and lists of texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class RegisterTest : public ProgramTest {
 protected:
     // Seeds the database, starts the program and forgets the boxes of the start.

@@ -141,8 +141,7 @@ QString print_token()
 }
 
 OwnPrintQueue::OwnPrintQueue()
-    : name_(QString("KRV_Test_%1_%2").arg(getpid()).arg(QRandomGenerator::global()->generate(), 0, 36)),
-      previous_printer_(qgetenv("PRINTER"))
+    : name_(QString("KRV_Test_%1_%2").arg(getpid()).arg(QRandomGenerator::global()->generate(), 0, 36))
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -157,10 +156,6 @@ OwnPrintQueue::OwnPrintQueue()
 
 OwnPrintQueue::~OwnPrintQueue()
 {
-    if (previous_printer_.isNull())
-        qunsetenv("PRINTER");
-    else
-        qputenv("PRINTER", previous_printer_);
     QProcess p;
     p.start("bash", {KRV_SOURCE_DIR "/scripts/start_print_queue.sh", "--remove", name_});
     p.waitForFinished(60000);

@@ -1,6 +1,8 @@
 #pragma once
 // The real print server for printing tests: scripts/start_print_queue.sh sets up a cups-pdf test
 // queue, which writes each job as a PDF file.
+#include "support/scoped_environment.h"
+
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
@@ -39,5 +41,5 @@ public:
 private:
     QString name_;
     QString why_;
-    QByteArray previous_printer_;
+    ScopedEnvironment restore_{"PRINTER"};
 };

@@ -51,7 +51,8 @@ TApplication* test_application()
     return application;
 }
 
-ProgramFolder::ProgramFolder()
+ProgramFolder::ProgramFolder(const QString& parent)
+    : dir_(parent.isEmpty() ? QDir::tempPath() + "/krv-XXXXXX" : parent + "/krv-XXXXXX")
 {
     const QDir shipped(KRV_PROGRAM_DIR);
     for (const QString& f : shipped.entryList(QDir::Files)) {
@@ -93,9 +94,8 @@ void ProgramTest::SetUp()
     test_application()->SetTitle({});
     initialize_units();
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    restore.emplace({"XDG_RUNTIME_DIR"});
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    previousDir = QDir::currentPath();
     QDir::setCurrent(folder.path());
     // Windows that find their files beside the executable find the test's folder.
     SetExecutablePath(folder.file("KRV"));
@@ -143,10 +143,6 @@ void ProgramTest::TearDown()
         destroy_windows();
         ReleaseInstanceSlot();
     }
-    if (previousRuntime.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", previousRuntime);
     SetExecutablePath({});
-    QDir::setCurrent(previousDir);
+    restore.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Starts the whole program in the test process, in a temporary program folder of its own
 // (database from the shipped schema, report projects, settings), with scripted boxes.
+#include "support/scoped_environment.h"
 #include "support/scripted_dialogs.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 #include <QVariantList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class TApplication;
 
@@ -21,10 +23,10 @@ struct WithTestApplication {
 };
 
 // A fresh program folder: the shipped files of the build's program folder, the database
-// created anew from the schema.
+// created anew from the schema. In the temporary folder, or in `parent`.
 class ProgramFolder {
 public:
-    ProgramFolder();
+    explicit ProgramFolder(const QString& parent = {});
     QString path() const { return dir_.path() + "/"; }
     QString file(const QString& name) const { return path() + name; }
     // Puts the built executable in the folder, with the browser engine's library that it loads
@@ -47,6 +49,8 @@ void start_program(const ProgramFolder& folder, bool show = true);
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // The program folder in `parent` (a folder on a file system of the test's choosing).
+    explicit ProgramTest(const QString& parent = {}) : folder(parent) {}
     void SetUp() override;
     void TearDown() override;
     // start_program on the test's folder.
@@ -57,8 +61,8 @@ protected:
     ProgramFolder folder;
     // The user's runtime folder while the test runs, where the single-instance record goes.
     QTemporaryDir runtime;
-    QByteArray previousRuntime;
     ScriptedDialogs dialogs;
     bool started = false;
-    QString previousDir;
+    // The working directory and the runtime folder's variable, from SetUp to TearDown.
+    std::optional<ScopedEnvironment> restore;
 };

@@ -20,18 +20,13 @@ struct Db {
 
 } // namespace
 
-TempDatabase::TempDatabase(const QString& seed) : previous_dir_(QDir::currentPath())
+TempDatabase::TempDatabase(const QString& seed)
 {
     QFile schema(QString(KRV_SOURCE_DIR) + "/program/schema.sql");
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("program/schema.sql not readable");
     exec(QString::fromUtf8(schema.readAll()) + seed);
     QDir::setCurrent(dir_.path());
-}
-
-TempDatabase::~TempDatabase()
-{
-    QDir::setCurrent(previous_dir_);
 }
 
 void TempDatabase::exec(const QString& sql) const

@@ -1,6 +1,8 @@
 #pragma once
 // A temporary folder with "control.orac" made from the shipped schema; it is the current
 // directory while the object lives, so the program's connection string finds the file.
+#include "support/scoped_environment.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -11,7 +13,6 @@ class TempDatabase {
 public:
     // Rows are inserted by `seed` (SQL run right after the schema).
     explicit TempDatabase(const QString& seed = {});
-    ~TempDatabase();
     TempDatabase(const TempDatabase&) = delete;
     TempDatabase& operator=(const TempDatabase&) = delete;
 
@@ -24,5 +25,6 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QString previous_dir_;
+    // Declared after the folder: the working directory is back before the folder goes.
+    ScopedEnvironment restore_;
 };

@@ -26,33 +26,6 @@ struct Line {
     QByteArray eol;  // "\n", "\r\n", or empty for a last line without one
 };
 
-// What tells a file changed on disk since it was read: a replace changes the inode, an edit in place
-// the size or the times.
-struct Stamp {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{}, ctime{};
-
-    static Stamp Of(const struct stat& st)
-    {
-        return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-    }
-    bool operator==(const Stamp& o) const
-    {
-        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
-               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
-               ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
-    }
-};
-
-Stamp StampOf(const QByteArray& path)
-{
-    struct stat st {};
-    return stat(path.constData(), &st) == 0 ? Stamp::Of(st) : Stamp{};
-}
-
 QString Fold(QByteArrayView name)
 {
     return QString::fromUtf8(name.trimmed()).toCaseFolded();
@@ -181,10 +154,12 @@ class IniDocument {
 public:
     explicit IniDocument(QByteArray path) : path_(std::move(path)) {}
 
-    // Reads the file again when it changed on disk, unless writes of this program still wait for it.
+    // Reads the file again unless writes of this program still wait for it. Always the content: a
+    // rewrite in place of the same size within one clock tick of a coarse file system (FAT, a network
+    // share) changes neither size nor times, and a settings file is read in microseconds.
     void Refresh()
     {
-        if (!dirty_ && (!loaded_ || *loaded_ != StampOf(path_)))
+        if (!dirty_)
             Load();
     }
 
@@ -222,9 +197,11 @@ public:
             data += line.text + line.eol;
         dirty_ = false;
         if (ReplaceFile(path_, data)) {
-            loaded_ = StampOf(path_);
+            loaded_ = std::move(data);
         } else {
             qCWarning(krvLog).noquote() << "Settings could not be stored in" << QFile::decodeName(path_);
+            // lines_ hold the writes that failed: parse the disk's content again.
+            loaded_.reset();
             Load();
         }
     }
@@ -232,20 +209,22 @@ public:
 private:
     static QByteArray ValueOf(const QByteArray& text) { return text.mid(text.indexOf('=') + 1).trimmed(); }
 
+    // An absent or unreadable file reads as an empty one; the same content is not parsed again.
     void Load()
     {
-        lines_.clear();
-        loaded_ = StampOf(path_);
+        QByteArray data;
         // Without blocking: a FIFO put in the file's place opens at once and is then refused.
-        if (loaded_->exists) {
-            const int fd = open(path_.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            if (fd >= 0) {
-                if (const std::optional<QByteArray> data = ReadSettings(fd))
-                    Split(*data);
-                close(fd);
-            }
+        const int fd = open(path_.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            data = ReadSettings(fd).value_or(QByteArray());
+            close(fd);
         }
+        if (loaded_ && *loaded_ == data)
+            return;
+        lines_.clear();
+        Split(data);
         Index();
+        loaded_ = std::move(data);
     }
 
     void Split(const QByteArray& data)
@@ -320,7 +299,7 @@ private:
 
     QByteArray path_;
     std::vector<Line> lines_;
-    std::optional<Stamp> loaded_; // the disk state lines_ came from; none before the first read
+    std::optional<QByteArray> loaded_; // the disk content lines_ came from; none before the first read
     bool dirty_ = false;
     QHash<QString, int> sections_; // folded name -> header line
     QHash<QString, int> keys_;     // KeyId -> line

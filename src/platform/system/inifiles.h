@@ -5,9 +5,10 @@
 class IniDocument;
 
 // An open settings file. Every object on one path shares one document, so a read sees every write the
-// program made before it, also through another object. Writes reach the file when an object is
-// released, in one atomic replace and only when a value changed; a failing replace leaves the file as
-// it was and goes unreported. For the GUI thread only.
+// program made before it, also through another object. A new object reads the file's content again
+// unless writes of the program still wait, so another program's change is seen whatever its times.
+// Writes reach the file when an object is released, in one atomic replace and only when a value
+// changed; a failing replace leaves the file as it was and goes unreported. For the GUI thread only.
 class TIniFile {
 public:
     explicit TIniFile(const QString& path);
