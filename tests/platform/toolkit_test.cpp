@@ -194,6 +194,37 @@ TEST_F(ToolkitTest, FocusIsRefusedForHiddenOrDisabledControls)
     EXPECT_THROW(edit->SetFocus(), Exception);
 }
 
+// Typing into an edit that got the focus from the program or from the keyboard replaces its text; a
+// click places the caret.
+TEST_F(ToolkitTest, AnEditSelectsItsTextUnlessAClickGaveItTheFocus)
+{
+    TForm form;
+    form.SetClientWidth(200);
+    form.SetClientHeight(100);
+    auto* first = new TEdit(&form);
+    auto* second = new TEdit(&form);
+    second->SetTop(40);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Handle()));
+    first->SetText("300");
+    first->SetFocus();
+    QTest::keyClicks(first->Handle(), "77");
+    EXPECT_EQ(first->Text().toStdString(), "77");
+
+    second->SetText("abc");
+    QTest::keyClick(first->Handle(), Qt::Key_Tab);
+    ASSERT_TRUE(second->Focused());
+    QTest::keyClicks(second->Handle(), "x");
+    EXPECT_EQ(second->Text().toStdString(), "x");
+
+    first->SetText("12");
+    QTest::mouseClick(first->Handle(), Qt::LeftButton, {}, QPoint(first->Width() - 2, first->Height() / 2));
+    ASSERT_TRUE(first->Focused());
+    QTest::keyClicks(first->Handle(), "3");
+    EXPECT_EQ(first->Text().toStdString(), "123");
+    form.Hide();
+}
+
 // The form frees what is still listed when it goes: a control freed before must not be among them.
 TEST_F(ToolkitTest, AControlFreedOnItsOwnLeavesItsParent)
 {

@@ -40,6 +40,8 @@ public:
     void SetText(const QString& t);
     void SetMaxLength(int n);
     void SetReadOnly(bool r);
+    // Selects the whole text, also when the box holds the focus already.
+    void SetFocus() override;
     TNotifyEvent OnChange;
     TKeyPressEvent OnKeyPress;
 
