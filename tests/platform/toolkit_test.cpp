@@ -286,25 +286,30 @@ TEST_F(ToolkitTest, TheFontDialogOffersNoEffects)
 }
 
 // OK without a change gives back the face, style and size the dialog opened on, whatever the face
-// calls its styles; the sample shows its text whole.
+// calls its styles, by its family name alone where that name gives the same face; a face that is not
+// installed comes back as the one that stands in for it. The sample shows its text whole.
 TEST_F(ToolkitTest, TheFontDialogOpensOnTheGivenStyleAndShowsItsSample)
 {
     SetDialogs(nullptr);
     const struct {
         QString face;
         TFontStyles style;
-        QString shown; // the face's name for it
+        QString shown;        // the face's name for it
+        QString kept;         // the name OK gives back
+        bool standIn = false; // the face is not installed: another one draws it
     } cases[] = {
-        {"DejaVu Serif", 0, "Book"},
-        {"DejaVu Serif", fsBold, "Bold"},
-        {"DejaVu Serif", fsBold | fsItalic, "Bold Italic"},
-        {"DejaVu Sans", fsItalic, "Oblique"},
-        {"URW Gothic [urw]", fsBold, "Demi"},
-        {"URW Gothic [urw]", fsItalic, "Book Oblique"},
+        {"DejaVu Serif", 0, "Book", "DejaVu Serif"},
+        {"DejaVu Serif", fsBold, "Bold", "DejaVu Serif"},
+        {"DejaVu Serif", fsBold | fsItalic, "Bold Italic", "DejaVu Serif"},
+        {"DejaVu Sans", fsItalic, "Oblique", "DejaVu Sans"},
+        {"URW Gothic [urw]", fsBold, "Demi", "URW Gothic [urw]"},
+        {"URW Gothic [urw]", fsItalic, "Book Oblique", "URW Gothic [urw]"},
+        {"URW Gothic [UKWN]", fsBold, "Demi", "URW Gothic"},
+        {"MS Sans Serif", fsBold, "Bold", "DejaVu Sans", true}, // as the tests' fonts stand in
     };
     for (const auto& c : cases) {
-        if (!QFontDatabase::hasFamily(c.face))
-            continue; // not installed here
+        if (!QFontDatabase::hasFamily(c.kept) || QFontDatabase::hasFamily(c.face) == c.standIn)
+            continue; // the faces here are other ones
         SCOPED_TRACE((c.face + " " + c.shown).toStdString());
         QString shown, sample;
         int room = 0, needed = 1;
@@ -328,7 +333,7 @@ TEST_F(ToolkitTest, TheFontDialogOpensOnTheGivenStyleAndShowsItsSample)
         dialog.Font = MakeFont(c.face, 16, c.style, clBlack);
         ASSERT_TRUE(dialog.Execute());
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(dialog.Font.Name, c.face);
+        EXPECT_EQ(dialog.Font.Name, c.kept);
         EXPECT_EQ(dialog.Font.Style, c.style);
         EXPECT_EQ(dialog.Font.Size, 12);
         EXPECT_FALSE(sample.isEmpty());
