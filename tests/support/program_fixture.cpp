@@ -146,7 +146,8 @@ void ProgramTest::TearDown()
     // A request to end that has run leaves the thread's event loops told to quit, so that every
     // dialog of a later test would close as it opens; a loop of the application's own clears that.
     if (Application && Application->Terminated()) {
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         QCoreApplication::exec();
     }
     if (previousRuntime.isNull())
