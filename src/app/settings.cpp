@@ -91,36 +91,46 @@ void TForm1::load_ini()
     const auto position1 = bar_position("trackbar_pos1", read("trackbar_pos1"), main_shadow_on, TrackBar1);
     const auto position2 = bar_position("trackbar_pos2", read("trackbar_pos2"), text_shadow_on, TrackBar2);
 
-    // These fire the design controls' events, which save the settings.
-    start_drop_shadow_chk->SetChecked(main_shadow_on == "1");
-    drop_shadow_chk->SetChecked(text_shadow_on == "1");
-    if (position1)
-        TrackBar1->SetPosition(*position1);
-    if (position2)
-        TrackBar2->SetPosition(*position2);
-
-    for (int i = 0; i < 5; ++i) {
-        TColumn* column = DBGrid1->Columns(i);
-        const QString key = numbered("column_size_", i);
-        if (const auto width = integer(key, read(key), IntToStr(column->Width())))
-            column->SetWidth(*width);
-    }
-    // The grid's layout is written at its first sort: until then the grid keeps its own.
-    const auto present_or = [&read](const QString& key, const QString& in_force) {
-        const QString text = read(key);
-        return text.isEmpty() ? in_force : text;
+    const auto show_main_text = [this] {
+        head_txt->SetCaption(Unit2::main_text);
+        head_txt2->SetCaption(Unit2::main_text);
     };
-    sort_column_title = present_or("column_name_sort", sort_column_title);
-    sort_dir_next = present_or("column_sort_by", sort_dir_next);
-    for (column_no = 0; column_no < 5; ++column_no) {
-        TColumn* column = DBGrid1->Columns(column_no);
-        column->SetTitleCaption(present_or(numbered("column_title_", column_no), column->Title().Caption));
-        field_txt_db();
-        if (sort_column_title == column->Title().Caption)
-            sort_column_no = column_no;
+    // The design controls' events fired below save the settings and may fail: the failure reaches the
+    // error box, and the main text read above is shown all the same.
+    try {
+        start_drop_shadow_chk->SetChecked(main_shadow_on == "1");
+        drop_shadow_chk->SetChecked(text_shadow_on == "1");
+        if (position1)
+            TrackBar1->SetPosition(*position1);
+        if (position2)
+            TrackBar2->SetPosition(*position2);
+
+        for (int i = 0; i < 5; ++i) {
+            TColumn* column = DBGrid1->Columns(i);
+            const QString key = numbered("column_size_", i);
+            if (const auto width = integer(key, read(key), IntToStr(column->Width())))
+                column->SetWidth(*width);
+        }
+        // The grid's layout is written at its first sort: until then the grid keeps its own.
+        const auto present_or = [&read](const QString& key, const QString& in_force) {
+            const QString text = read(key);
+            return text.isEmpty() ? in_force : text;
+        };
+        sort_column_title = present_or("column_name_sort", sort_column_title);
+        sort_dir_next = present_or("column_sort_by", sort_dir_next);
+        for (column_no = 0; column_no < 5; ++column_no) {
+            TColumn* column = DBGrid1->Columns(column_no);
+            column->SetTitleCaption(
+                present_or(numbered("column_title_", column_no), column->Title().Caption));
+            field_txt_db();
+            if (sort_column_title == column->Title().Caption)
+                sort_column_no = column_no;
+        }
+    } catch (...) {
+        show_main_text();
+        throw;
     }
-    head_txt->SetCaption(Unit2::main_text);
-    head_txt2->SetCaption(Unit2::main_text);
+    show_main_text();
 }
 
 void TForm1::rec_ini(TObject* control)

@@ -19,13 +19,19 @@ void recolor(std::initializer_list<TLabel*> labels, TColor color)
 }
 
 // A confirmed font dialog gives the label its face, style and size, and the designer state
-// its name and size. The dialog opens on the label's style: only the label keeps it across a
-// restart, so an OK without a change changes nothing.
+// its name and size. The dialog opens on the label's face, style and size, which is what the card
+// shows (only the label keeps the style across a restart), so an OK without a change changes
+// nothing. A cancelled dialog keeps the font it had, which the settings store.
 void choose_font(TFontDialog* dialog, TLabel* label, QString& font_name, int& font_size)
 {
+    const TFont own = dialog->Font;
+    dialog->Font.Name = label->Font().Name;
     dialog->Font.Style = label->Font().Style;
-    if (!dialog->Execute())
+    dialog->Font.Size = label->Font().Size;
+    if (!dialog->Execute()) {
+        dialog->Font = own;
         return;
+    }
     set_font_face(label, dialog->Font);
     font_size = dialog->Font.Size;
     font_name = dialog->Font.Name;

@@ -269,14 +269,16 @@ TEST_P(SettingsTest, AMissingFileReadsAsEveryKeyAbsent)
 }
 
 // Only a value that does not convert is swallowed: a handler that the load runs and that fails
-// reaches the default error box.
-TEST_P(SettingsTest, AFailingHandlerDuringTheLoadIsShown)
+// reaches the default error box, and the main text read before it is still shown.
+TEST_P(SettingsTest, AFailingHandlerDuringTheLoadIsShownAndTheMainTextStillSet)
 {
     start();
-    write_ini({{"d_SD", "1"}, {"trackbar_pos2", "3"}});
+    write_ini({{"MainText", "Welcome"}, {"d_SD", "1"}, {"trackbar_pos2", "3"}});
     Form1->TrackBar2->OnChange = [](TObject*) { throw Exception("Broken handler"); };
     Dispatch([] { Form1->get_data(); });
     EXPECT_EQ(dialogs.texts(), QStringList{"Broken handler."});
+    EXPECT_EQ(Form1->head_txt->Caption().toStdString(), "Welcome");
+    EXPECT_EQ(Form1->head_txt2->Caption().toStdString(), "Welcome");
 }
 
 // Another program's rewrite of the same size within one clock tick of the program's read leaves the

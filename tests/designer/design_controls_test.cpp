@@ -1,8 +1,16 @@
 // The card design controls: colours, fonts, shadow switches and distances, control boxes and
 // card sizes.
 #include "designer/designer_fixture.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/extctrls.h"
 #include "toolkit/stdctrls.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QImage>
+#include <QTimer>
 
 namespace {
 
@@ -149,24 +157,76 @@ TEST_F(DesignControlsTest, AChosenFontGoesToItsLineAndItsShadowWithItsStyle)
     EXPECT_EQ(Form1->Label1->Font().Name, "DejaVu Sans");
 }
 
-// Only the labels keep the style over a restart; a dialog that opened on a style of its own would
-// hand that style to the card on OK.
-TEST_F(DesignControlsTest, AFontDialogOpensOnItsLabelsFaceStyle)
+// Only the labels keep the style over a restart; a dialog that opened on a face or style of its own
+// would hand it to the card on OK. A cancelled dialog keeps its own font, which the settings store.
+TEST_F(DesignControlsTest, AFontDialogOpensOnItsLabelsFace)
 {
     ASSERT_EQ(Form1->head_txt->Font().Style, fsBold);
     ASSERT_EQ(Form1->FontDialog2->Font.Style, 0u);
-    const QString face = Form1->FontDialog2->Font.Name;
+    const TFont label = Form1->head_txt->Font();
+    const TFont own = Form1->FontDialog2->Font;
+    ASSERT_NE(label.Name, own.Name);
     Form1->font_select->OnClick(Form1->font_select);
+    EXPECT_EQ(Form1->FontDialog2->Font.Name, own.Name);
+    EXPECT_EQ(Form1->FontDialog2->Font.Style, own.Style);
     Form1->font_select2->OnClick(Form1->font_select2);
     dialogs.fonts.push_back(MakeFont("DejaVu Serif", 24, fsItalic));
     Form1->font_select->OnClick(Form1->font_select);
     Form1->font_select->OnClick(Form1->font_select);
     ASSERT_EQ(dialogs.fontsShown.size(), 4u);
     EXPECT_EQ(dialogs.fontsShown[0].Style, fsBold);
-    EXPECT_EQ(dialogs.fontsShown[0].Name, face);
+    EXPECT_EQ(dialogs.fontsShown[0].Name, label.Name);
+    EXPECT_EQ(dialogs.fontsShown[0].Size, label.Size);
     EXPECT_EQ(dialogs.fontsShown[1].Style, fsBold);
+    EXPECT_EQ(dialogs.fontsShown[1].Name, Form1->Label1->Font().Name);
     EXPECT_EQ(dialogs.fontsShown[3].Style, fsItalic);
     EXPECT_EQ(dialogs.fontsShown[3].Name, "DejaVu Serif");
+    EXPECT_EQ(dialogs.fontsShown[3].Size, 18);
+}
+
+// The stored default face is not installed here: the labels are drawn in the face that stands in for
+// it, bold. The window system's dialog opens on that face and style, and OK without a change leaves
+// the card as it was and stores the face the card shows.
+TEST_F(DesignControlsTest, OkInTheFontDialogWithoutAChangeLeavesTheCardAsItWas)
+{
+    Form1->load_ini();
+    Form1->Label1->SetCaption("Anna Berg");
+    Form1->font_display(Form1);
+    ASSERT_FALSE(QFontDatabase::hasFamily(Form1->head_txt->Font().Name));
+    const QString drawn = QFontInfo(Form1->head_txt->Font().ToQFont()).family();
+    // The card's picture with the texts on it.
+    const auto card = [] {
+        const TImage* picture = Form1->Image1;
+        return Form1->display_panel->Handle()
+            ->grab(QRect(picture->Left(), picture->Top(), picture->Width(), picture->Height()))
+            .toImage();
+    };
+    SetDialogs(nullptr);
+    for (TImage* button : {Form1->font_select, Form1->font_select2}) {
+        SCOPED_TRACE(button->Name.toStdString());
+        const QImage before = card();
+        QFont shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            shown = d->currentFont();
+            d->accept();
+        });
+        poll.start(20);
+        button->OnClick(button);
+        poll.stop();
+        EXPECT_EQ(shown.family().toStdString(), drawn.toStdString());
+        EXPECT_TRUE(shown.bold());
+        const QImage after = card();
+        EXPECT_TRUE(after == before) << "the card changed";
+    }
+    SetDialogs(&dialogs);
+    EXPECT_EQ(Form1->head_txt->Font().Style, fsBold);
+    EXPECT_EQ(Form1->Label1->Font().Style, fsBold);
+    EXPECT_EQ(stored("main_font_select_name").toStdString(), drawn.toStdString());
+    EXPECT_EQ(stored("font_select_name").toStdString(), drawn.toStdString());
 }
 
 TEST_F(DesignControlsTest, ExactlyOneControlBoxShowsWithItsCaptionWhite)

@@ -263,6 +263,26 @@ protected:
             true);
     }
     QString state(const QString& id) const { return x("xprop", {"-id", id, "WM_STATE"}); }
+    // The window's pixels as the X server shows them; empty when it cannot be read.
+    QImage pixels(const QString& id) const
+    {
+        Display* d = XOpenDisplay(display.toLatin1().constData());
+        if (!d)
+            return {};
+        QImage out;
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, id.toULong(), &a) && a.map_state == IsViewable) {
+            if (XImage* image = XGetImage(d, id.toULong(), 0, 0, a.width, a.height, AllPlanes, ZPixmap)) {
+                if (image->bits_per_pixel == 32)
+                    out = QImage(reinterpret_cast<const uchar*>(image->data), a.width, a.height,
+                                 image->bytes_per_line, QImage::Format_RGB32)
+                              .copy();
+                XDestroyImage(image);
+            }
+        }
+        XCloseDisplay(d);
+        return out;
+    }
     // The search box, in the top bar below the menu.
     void clickSearchBox() const
     {

@@ -121,6 +121,27 @@ TEST_F(DesktopWithAGuest, PreviewsBelongToTheMainWindow)
     }
 }
 
+// The preview's page has the keyboard as the window opens: a zoom key changes what it shows without
+// a click on the page first.
+TEST_F(DesktopWithAGuest, ThePreviewsPageTakesItsKeysAtOnce)
+{
+    keyToMain("ctrl+p");
+    const QString preview = waitForWindow("Envelope card preview");
+    ASSERT_FALSE(preview.isEmpty()) << "no preview opened";
+    ASSERT_TRUE(wait_until([&] { return holdsTheKeyboard(preview); })) << "the preview has no keyboard";
+    QImage shown;
+    ASSERT_TRUE(wait_until([&] {
+        const QImage now = pixels(preview);
+        const bool settled = !now.isNull() && now == shown;
+        shown = now;
+        return settled;
+    })) << "the preview was never drawn";
+    key("ctrl+plus");
+    EXPECT_TRUE(wait_until([&] { return pixels(preview) != shown; }, 5000)) << "the zoom key did nothing";
+    key("Escape");
+    ASSERT_TRUE(wait_until([&] { return window("Envelope card preview").isEmpty(); }));
+}
+
 TEST_F(Desktop, EveryMenuOpensFromTheKeyboard)
 {
     clickSearchBox();

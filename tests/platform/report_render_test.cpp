@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -266,6 +267,61 @@ TEST_F(ReportRender, PreviewIsModalMaximisedAndCaptioned)
     EXPECT_EQ(caption, "Envelope card preview");
     EXPECT_TRUE(maximised);
     EXPECT_TRUE(modal);
+}
+
+// The page holds the keyboard as the preview opens: the page keys move between the sheets and the
+// zoom keys zoom, without a click on the page first.
+TEST_F(ReportRender, ThePreviewOpensWithTheKeyboardOnThePage)
+{
+    QString pages;
+    for (const char* name : {"A", "B", "C"})
+        pages +=
+            QString(R"({"name": "%1", "width": 4, "height": 3, "items": [{"type": "text", "text": "%1"}]},)")
+                .arg(name);
+    pages.chop(1);
+    project.ProjectFile = WriteTextFile(dir.filePath("t.rav"),
+                                        ProjectText(QString(R"({"name": "R", "pages": [%1]})").arg(pages)));
+    engine.DefaultDest = rdPreview;
+    bool onPage = false;
+    int afterEnd = 0, afterPageUp = 0, afterHome = 0, afterPageDown = 0;
+    double zoom = 0, zoomedIn = 0, zoomedOut = 0;
+    int polls = 0;
+    std::function<void()> press = [&] {
+        auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* view = dlg ? dlg->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (!view || !view->isVisible() || view->pageCount() < 3 || !dlg->isActiveWindow()) {
+            if (++polls < 500)
+                QTimer::singleShot(10, press);
+            return;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        onPage = focus && view->isAncestorOf(focus);
+        QWidget* keys = focus ? focus : dlg;
+        QTest::keyClick(keys, Qt::Key_End);
+        afterEnd = view->currentPage();
+        QTest::keyClick(keys, Qt::Key_PageUp);
+        afterPageUp = view->currentPage();
+        QTest::keyClick(keys, Qt::Key_Home);
+        afterHome = view->currentPage();
+        QTest::keyClick(keys, Qt::Key_PageDown);
+        afterPageDown = view->currentPage();
+        zoom = view->zoomFactor();
+        QTest::keyClick(keys, Qt::Key_Plus, Qt::ControlModifier);
+        zoomedIn = view->zoomFactor();
+        QTest::keyClick(keys, Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_Minus, Qt::ControlModifier);
+        zoomedOut = view->zoomFactor();
+        dlg->reject();
+    };
+    QTimer::singleShot(0, press);
+    project.ExecuteReport("R");
+    EXPECT_TRUE(onPage);
+    EXPECT_EQ(afterEnd, 3);
+    EXPECT_EQ(afterPageUp, 2);
+    EXPECT_EQ(afterHome, 1);
+    EXPECT_EQ(afterPageDown, 2);
+    EXPECT_GT(zoomedIn, zoom);
+    EXPECT_LT(zoomedOut, zoom);
 }
 
 // The preview plays back a recorded page; a Thai line must stand on the same baseline as a Latin

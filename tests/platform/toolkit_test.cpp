@@ -211,6 +211,37 @@ TEST_F(ToolkitTest, FocusIsRefusedForHiddenOrDisabledControls)
     EXPECT_THROW(edit->SetFocus(), Exception);
 }
 
+// Typing into an edit that got the focus from the program or from the keyboard replaces its text; a
+// click places the caret.
+TEST_F(ToolkitTest, AnEditSelectsItsTextUnlessAClickGaveItTheFocus)
+{
+    TForm form;
+    form.SetClientWidth(200);
+    form.SetClientHeight(100);
+    auto* first = new TEdit(&form);
+    auto* second = new TEdit(&form);
+    second->SetTop(40);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Handle()));
+    first->SetText("300");
+    first->SetFocus();
+    QTest::keyClicks(first->Handle(), "77");
+    EXPECT_EQ(first->Text().toStdString(), "77");
+
+    second->SetText("abc");
+    QTest::keyClick(first->Handle(), Qt::Key_Tab);
+    ASSERT_TRUE(second->Focused());
+    QTest::keyClicks(second->Handle(), "x");
+    EXPECT_EQ(second->Text().toStdString(), "x");
+
+    first->SetText("12");
+    QTest::mouseClick(first->Handle(), Qt::LeftButton, {}, QPoint(first->Width() - 2, first->Height() / 2));
+    ASSERT_TRUE(first->Focused());
+    QTest::keyClicks(first->Handle(), "3");
+    EXPECT_EQ(first->Text().toStdString(), "123");
+    form.Hide();
+}
+
 // The form frees what is still listed when it goes: a control freed before must not be among them.
 TEST_F(ToolkitTest, AControlFreedOnItsOwnLeavesItsParent)
 {
@@ -291,25 +322,30 @@ TEST_F(ToolkitTest, TheFontDialogOffersNoEffects)
 }
 
 // OK without a change gives back the face, style and size the dialog opened on, whatever the face
-// calls its styles; the sample shows its text whole.
+// calls its styles, by its family name alone where that name gives the same face; a face that is not
+// installed comes back as the one that stands in for it. The sample shows its text whole.
 TEST_F(ToolkitTest, TheFontDialogOpensOnTheGivenStyleAndShowsItsSample)
 {
     SetDialogs(nullptr);
     const struct {
         QString face;
         TFontStyles style;
-        QString shown; // the face's name for it
+        QString shown;        // the face's name for it
+        QString kept;         // the name OK gives back
+        bool standIn = false; // the face is not installed: another one draws it
     } cases[] = {
-        {"DejaVu Serif", 0, "Book"},
-        {"DejaVu Serif", fsBold, "Bold"},
-        {"DejaVu Serif", fsBold | fsItalic, "Bold Italic"},
-        {"DejaVu Sans", fsItalic, "Oblique"},
-        {"URW Gothic [urw]", fsBold, "Demi"},
-        {"URW Gothic [urw]", fsItalic, "Book Oblique"},
+        {"DejaVu Serif", 0, "Book", "DejaVu Serif"},
+        {"DejaVu Serif", fsBold, "Bold", "DejaVu Serif"},
+        {"DejaVu Serif", fsBold | fsItalic, "Bold Italic", "DejaVu Serif"},
+        {"DejaVu Sans", fsItalic, "Oblique", "DejaVu Sans"},
+        {"URW Gothic [urw]", fsBold, "Demi", "URW Gothic [urw]"},
+        {"URW Gothic [urw]", fsItalic, "Book Oblique", "URW Gothic [urw]"},
+        {"URW Gothic [UKWN]", fsBold, "Demi", "URW Gothic"},
+        {"MS Sans Serif", fsBold, "Bold", "DejaVu Sans", true}, // as the tests' fonts stand in
     };
     for (const auto& c : cases) {
-        if (!QFontDatabase::hasFamily(c.face))
-            continue; // not installed here
+        if (!QFontDatabase::hasFamily(c.kept) || QFontDatabase::hasFamily(c.face) == c.standIn)
+            continue; // the faces here are other ones
         SCOPED_TRACE((c.face + " " + c.shown).toStdString());
         QString shown, sample;
         int room = 0, needed = 1;
@@ -333,7 +369,7 @@ TEST_F(ToolkitTest, TheFontDialogOpensOnTheGivenStyleAndShowsItsSample)
         dialog.Font = MakeFont(c.face, 16, c.style, clBlack);
         ASSERT_TRUE(dialog.Execute());
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(dialog.Font.Name, c.face);
+        EXPECT_EQ(dialog.Font.Name, c.kept);
         EXPECT_EQ(dialog.Font.Style, c.style);
         EXPECT_EQ(dialog.Font.Size, 12);
         EXPECT_FALSE(sample.isEmpty());

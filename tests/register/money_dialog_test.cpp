@@ -3,6 +3,7 @@
 #include "register/money_update.h"
 #include "toolkit/dbgrid.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -40,6 +41,20 @@ TEST_F(MoneyDialogTest, FillsFromTheCurrentRow)
     EXPECT_EQ(Form7->money_textbox->Text(), "");
     EXPECT_EQ(Form7->name_lastname->Caption(), "Bob");
     EXPECT_EQ(Form7->other_text->Caption(), "");
+}
+
+// The amount is selected as the dialog opens, so typed digits replace it.
+TEST_F(MoneyDialogTest, TypingReplacesTheAmountShown)
+{
+    start_with("INSERT INTO member (userid, name, lastname, money) VALUES (1, 'Ann', 'Lee', 300);");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        open_money(1);
+        QTest::keyClicks(QApplication::focusWidget(), "77");
+        EXPECT_EQ(Form7->money_textbox->Text(), "77");
+        Form7->mcancel->Click();
+        pump();
+    }
 }
 
 TEST_F(MoneyDialogTest, InputTable)

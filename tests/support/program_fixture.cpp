@@ -143,6 +143,13 @@ void ProgramTest::TearDown()
         destroy_windows();
         ReleaseInstanceSlot();
     }
+    // A request to end that has run leaves the thread's event loops told to quit, so that every
+    // dialog of a later test would close as it opens; a loop of the application's own clears that.
+    if (Application && Application->Terminated()) {
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QCoreApplication::exec();
+    }
     SetExecutablePath({});
     restore.reset();
 }

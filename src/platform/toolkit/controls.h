@@ -109,7 +109,7 @@ public:
     bool Focused() const;
     bool CanFocus() const;
     // Raises "Cannot focus a disabled or invisible window" for a hidden or disabled control.
-    void SetFocus();
+    virtual void SetFocus();
 
     // Lays out the aligned children again (top, bottom, left, right, then client).
     void Realign();

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -44,6 +45,26 @@ void fitTitle(QMessageBox& box)
 
 // Without the effects box beside it, the sample box shrinks to its frame: it gets room for a few
 // lines of text, and a quarter of the room when the dialog grows (the lists take the rest).
+// A family that several makers offer is listed as "Family [Maker]". The family name alone is kept
+// when it gives that maker's face anyway, so that the settings hold a plain family name; the maker
+// stays when the name alone would give another one.
+QString familyToKeep(const QFont& chosen)
+{
+    const QString listed = chosen.family();
+    const qsizetype maker = listed.lastIndexOf(" [");
+    if (maker <= 0 || !listed.endsWith(']'))
+        return listed;
+    // As the labels draw it: by name, weight and slant.
+    const auto drawn = [&chosen](const QString& family) {
+        QFont f(family);
+        f.setBold(chosen.bold());
+        f.setItalic(chosen.italic());
+        return QFontInfo(f).family();
+    };
+    const QString plain = listed.left(maker);
+    return drawn(plain) == drawn(listed) ? plain : listed;
+}
+
 void showSample(QFontDialog& dialog)
 {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
@@ -150,9 +171,14 @@ public:
     {
         QFont start = font.ToQFont();
         start.setPointSize(font.Size);
+        const QFontInfo drawn(start);
+        // A face that is not installed is drawn in another one; the dialog opens on that one, or it
+        // would pick a family of its own, and OK would change the text.
+        if (!QFontDatabase::hasFamily(font.Name))
+            start.setFamily(drawn.family());
         // The face's own name for its style ("Book", "Demi"): the dialog looks styles up by name
         // and otherwise falls back to the first one it lists.
-        start.setStyleName(QFontInfo(start).styleName());
+        start.setStyleName(drawn.styleName());
         // Qt's own dialog, without its effects box (underline, strike-out): a desktop's native one
         // would offer them.
         QFontDialog dialog(start, activeWindow());
@@ -166,7 +192,7 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return false;
         const QFont f = dialog.selectedFont();
-        font.Name = f.family();
+        font.Name = familyToKeep(f);
         font.Size = f.pointSize() > 0 ? f.pointSize() : font.Size;
         font.Style = (f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
                      (font.Style & (fsUnderline | fsStrikeOut));

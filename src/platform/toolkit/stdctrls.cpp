@@ -92,6 +92,43 @@ private:
     std::function<void()> onEnter_;
 };
 
+// Selects an edit's whole text when the focus comes from the keyboard, from the program or with its
+// window's opening, so that typing replaces it. A click places the caret, and a window the user comes
+// back to keeps the caret where it was.
+class SelectOnFocus : public QObject {
+public:
+    explicit SelectOnFocus(QLineEdit* edit) : QObject(edit), edit_(edit) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide) {
+            opening_ = true;
+        } else if (e->type() == QEvent::FocusIn) {
+            switch (static_cast<QFocusEvent*>(e)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+            case Qt::OtherFocusReason:
+                edit_->selectAll();
+                break;
+            case Qt::ActiveWindowFocusReason:
+                if (opening_)
+                    edit_->selectAll();
+                break;
+            default:
+                break;
+            }
+            opening_ = false;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+    bool opening_ = true;
+};
+
 } // namespace
 
 // ---- TLabel
@@ -153,6 +190,13 @@ TEdit::TEdit(TWinControl* parent)
             Dispatch([this] { OnChange(this); });
     });
     edit_->installEventFilter(new KeyFilter(edit_, this, &OnKeyPress));
+    edit_->installEventFilter(new SelectOnFocus(edit_));
+}
+
+void TEdit::SetFocus()
+{
+    TWinControl::SetFocus();
+    edit_->selectAll();
 }
 
 QString TEdit::Text() const

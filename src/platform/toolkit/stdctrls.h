@@ -39,6 +39,8 @@ public:
     // Fires OnChange only when the text differs.
     void SetText(const QString& t);
     void SetMaxLength(int n);
+    // Selects the whole text, also when the box holds the focus already.
+    void SetFocus() override;
     TNotifyEvent OnChange;
     TKeyPressEvent OnKeyPress;
 
