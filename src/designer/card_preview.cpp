@@ -4,6 +4,7 @@
 #include "designer/label_font.h"
 #include "register/money_text.h"
 #include "system/sysutils.h"
+#include "toolkit/application.h"
 #include "toolkit/dbgrid.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/extctrls.h"
@@ -34,10 +35,17 @@ void TForm1::DataSource1DataChange(TObject*, TField*)
     Label2->SetCaption(Label1->Caption());
     other_txt->SetCaption(ADOQuery1->FieldByName("other_txt")->AsString());
     other_txt_shadow->SetCaption(other_txt->Caption());
-    const Currency amount = ADOQuery1->FieldByName("money")->AsCurrency();
-    money_show->SetCaption(amount > Currency(0) ? "Money = " + Trim(money_text(amount)) + ".-" : QString());
     del->SetVisible(guest_is_current());
     Label12->SetCaption(IntToStr(ADOQuery1->RecordCount()));
+    // An amount that cannot be shown leaves the line empty and is reported once the data set's
+    // open or move is over: failing here would stop that open or move, and the list build with it.
+    money_show->SetCaption(QString());
+    // Read as the grid's cell reads it, so that one value gives one message.
+    DispatchInPaint([this] {
+        const TField* money = ADOQuery1->FieldByName("money");
+        if (money->AsFloat() > 0)
+            money_show->SetCaption("Money = " + Trim(money_text(money->AsCurrency())) + ".-");
+    });
 }
 
 // Heights and copies use the fonts as they stand before this run's changes; the repeated

@@ -82,12 +82,15 @@ void TForm1::Button8Click(TObject*)
         money_field_get_text(f, t, d);
     };
 
-    cnn->SetSQL("UPDATE for_report_show SET group_name_show_in_report = ? WHERE report_show_id = 1",
-                {Trim(name_group->Text())});
-    cnn->ExecSQL();
-    cnn->SetSQL("UPDATE for_report_show SET kw_now = ? WHERE report_show_id = 1",
-                {keyword.isEmpty() ? QString("-") : keyword});
-    cnn->ExecSQL();
+    // The header's group and keyword belong to one run: written together or not at all.
+    ADOConnection1->RunWhole([&] {
+        cnn->SetSQL("UPDATE for_report_show SET group_name_show_in_report = ? WHERE report_show_id = 1",
+                    {Trim(name_group->Text())});
+        cnn->ExecSQL();
+        cnn->SetSQL("UPDATE for_report_show SET kw_now = ? WHERE report_show_id = 1",
+                    {keyword.isEmpty() ? QString("-") : keyword});
+        cnn->ExecSQL();
+    });
 
     RvProject1->ProjectFile = app_path + "gstrp.rav";
     RvProject1->Execute();

@@ -8,8 +8,6 @@
 #include "system/sysutils.h"
 #include "toolkit/dialogs.h"
 
-#include <exception>
-
 Tdata_update* data_update = nullptr;
 
 namespace data_update_dialog {
@@ -158,7 +156,6 @@ void Tdata_update::okClick(TObject*)
         return;
     }
 
-    std::exception_ptr failure;
     try {
         guests->Edit();
         guests->FieldByName("group_id")->SetAsInteger(found_group_id);
@@ -168,9 +165,10 @@ void Tdata_update::okClick(TObject*)
         guests->FieldByName("note")->SetAsString(Trim(Edit4->Text()));
         guests->Post();
     } catch (...) {
-        // The grid and the card go back to what the database holds.
-        failure = std::current_exception();
+        // The grid and the card go back to what the file holds; the dialog keeps the typed texts,
+        // for another Save once the file can be written.
         guests->Cancel();
+        throw;
     }
     Close();
     // A guest who left the filtered group leaves the list; the settings load before the build
@@ -179,6 +177,4 @@ void Tdata_update::okClick(TObject*)
         Form1->get_data();
         Form1->list_allClick(this);
     }
-    if (failure)
-        std::rethrow_exception(failure);
 }

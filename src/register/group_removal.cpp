@@ -15,14 +15,17 @@ void TForm1::group_deleteClick(TObject*)
     }
     if (ConfirmYesNo("Group Name Delete: \r\r\"" + Trim(name_group->Text()) + "\" from the system?")) {
         const int id = Unit1::group_id_sel;
-        cnn->SetSQL("SELECT * FROM mb_group WHERE group_id = ?", {id});
-        cnn->Open();
-        cnn->Delete();
+        // The group goes with its guests' key, or stays with them: never guests keyed to no group.
+        ADOConnection1->RunWhole([&] {
+            cnn->SetSQL("SELECT * FROM mb_group WHERE group_id = ?", {id});
+            cnn->Open();
+            cnn->Delete();
+            cnn->SetSQL("UPDATE member SET group_id = 0 WHERE group_id = ?", {id});
+            cnn->ExecSQL();
+        });
         group_list(group_delete_img);
-        cnn->SetSQL("UPDATE member SET group_id = 0 WHERE group_id = ?", {id});
-        cnn->ExecSQL();
-        // The rebuild listed the guests before the move: read them again so none shows the old key,
-        // with the settings loaded first so that the chosen sort is applied again, not reset.
+        // The settings are loaded before the list is read again so that the chosen sort is applied
+        // again, not reset.
         get_data();
         list_allClick(this);
     }

@@ -47,21 +47,19 @@ bool total_selects_listed(int entry, int group_id)
     return rule == ListRule::All || rule == ListRule::Group || (rule == ListRule::NoGroup && group_id == 0);
 }
 
-// The sum of the listed amounts, as the engine's SUM gives it, while every amount is a whole number
-// stored as one and the sum fits 64 bits; false otherwise, for the engine to add them.
-bool listed_whole_sum(TDataSet* list, Currency& total)
+// The amounts of a result's rows added exactly, never through binary floating point. An amount that
+// does not convert is left out: the grid and the card show its error, the total shows the rest.
+Currency sum_of_amounts(TDataSet* rows, const QString& column)
 {
-    const TField* money = list->FieldByName("money");
-    qint64 sum = 0;
-    for (int r = 0, n = list->RecordCount(); r < n; ++r) {
-        const QVariant& v = list->ValueAt(r, money);
-        if (v.isNull())
-            continue;
-        if (v.typeId() != QMetaType::LongLong || __builtin_add_overflow(sum, v.toLongLong(), &sum))
-            return false;
+    const TField* money = rows->FieldByName(column);
+    Currency total;
+    for (int r = 0, n = rows->RecordCount(); r < n; ++r) {
+        try {
+            total += CurrencyOf(rows->ValueAt(r, money));
+        } catch (const EConvertError&) {
+        }
     }
-    total = Currency(sum);
-    return true;
+    return total;
 }
 
 } // namespace
@@ -111,19 +109,22 @@ void TForm1::list_allClick(TObject*)
 }
 
 // Runs right after the list build; a second pass over the guests with the ten search terms only
-// where its statement selects other guests than the list's, or the amounts need the engine's SUM.
+// where its statement selects other guests than the list's.
 void TForm1::update_the_money_show()
 {
     const int entry = name_group->ItemIndex();
     Currency total;
-    if (!total_selects_listed(entry, group_id_sel) || !listed_whole_sum(ADOQuery1, total)) {
+    if (total_selects_listed(entry, group_id_sel)) {
+        total = sum_of_amounts(ADOQuery1, "money");
+    } else {
+        // The amounts, not their SUM: the engine adds decimals in floating point.
         if (group_id_sel >= 0 && entry >= 1)
-            cnn->SetSQL("SELECT SUM(money) AS total_money FROM member WHERE" + search_filter + "group_id = ?",
+            cnn->SetSQL("SELECT money AS total_money FROM member WHERE" + search_filter + "group_id = ?",
                         search_filter_values + QVariantList{group_id_sel});
         else
-            cnn->SetSQL("SELECT SUM(money) AS total_money FROM member" + search_filter, search_filter_values);
+            cnn->SetSQL("SELECT money AS total_money FROM member" + search_filter, search_filter_values);
         cnn->Open();
-        total = cnn->FieldByName("total_money")->AsCurrency();
+        total = sum_of_amounts(cnn, "total_money");
         cnn->Close();
     }
     Label14->SetCaption(Trim(money_text(total)) + ".-");

@@ -1,6 +1,7 @@
 #include "register/money_text.h"
 
 #include <QLocale>
+#include <limits>
 
 QString money_text(Currency amount)
 {
@@ -10,8 +11,19 @@ QString money_text(Currency amount)
     const Currency::RawType magnitude = cents < 0 ? -cents : cents;
     const int fraction = int(magnitude % 100);
     const QLocale locale;
-    // Sums come from the database's 64-bit integers, so the whole part fits 64 bits unsigned.
-    QString text = locale.toString(qulonglong(magnitude / 100));
+    const Currency::RawType whole = magnitude / 100;
+    QString text;
+    if (whole <= Currency::RawType(std::numeric_limits<qulonglong>::max())) {
+        text = locale.toString(qulonglong(whole));
+    } else {
+        // A sum past 64 bits: its digits in groups of three, as the locale writes thousands.
+        int digits = 0;
+        for (Currency::RawType rest = whole; rest > 0; rest /= 10, ++digits) {
+            if (digits > 0 && digits % 3 == 0)
+                text.prepend(locale.groupSeparator());
+            text.prepend(QChar('0' + int(rest % 10)));
+        }
+    }
     // Only a zero decimal part goes, found by the locale's own decimal separator, so a point
     // used as thousands separator is never touched.
     if (fraction != 0)

@@ -79,12 +79,19 @@ void TForm7::money_click_save()
 
     TADOQuery* guests = Form1->ADOQuery1;
     guests->Open();
-    guests->Edit();
-    // No money given is NULL, never 0.
-    if (amount != Currency(0))
-        guests->FieldByName("money")->SetAsCurrency(amount);
-    else
-        guests->FieldByName("money")->Clear();
-    guests->Post();
+    try {
+        guests->Edit();
+        // No money given is NULL, never 0.
+        if (amount != Currency(0))
+            guests->FieldByName("money")->SetAsCurrency(amount);
+        else
+            guests->FieldByName("money")->Clear();
+        guests->Post();
+    } catch (...) {
+        // The grid and the card show what the file holds; the dialog keeps the typed amount, for
+        // another Save once the file can be written.
+        guests->Cancel();
+        throw;
+    }
     mcancelClick(this);
 }

@@ -198,6 +198,22 @@ TEST_F(StatisticsReportTest, AMissingProjectIsReportedAfterTheFiguresAndTheHeade
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The header's group and keyword are written together or not at all: a report never shows one
+// run's group over another run's keyword.
+TEST_F(StatisticsReportTest, AHeaderWhoseKeywordIsRefusedKeepsItsGroupToo)
+{
+    start_seeded();
+    folder.sql("UPDATE for_report_show SET group_name_show_in_report = 'List All', kw_now = '-';"
+               "CREATE TRIGGER no_keyword BEFORE UPDATE OF kw_now ON for_report_show"
+               " BEGIN SELECT RAISE(ABORT, 'keyword refused'); END;");
+    select(3, "");
+    Dispatch([] { Form1->Report1->Action()->trigger(); });
+    EXPECT_EQ(dialogs.texts(), QStringList{"keyword refused."});
+    EXPECT_EQ(header(), "List All|-");
+    EXPECT_FALSE(Form1->ADOConnection1->InTransaction());
+    EXPECT_TRUE(cards.empty());
+}
+
 TEST_F(StatisticsReportTest, GoesWhereTheLastCardJobSentItsCards)
 {
     start_seeded();

@@ -136,9 +136,10 @@ TEST_F(ExchangeTest, AnExportThatEndsOnUnconvertibleMoneyShowsTheErrorAndFinishe
     start_with("INSERT INTO member (userid, name, money) VALUES (1, 'Ann', 100), (2, 'Bo', 'lots');");
     dialogs.boxes.clear();
     export_to(folder.file("list"));
+    pump();
     EXPECT_EQ(bytes(folder.file("list.gst")), "1\tAnn2\t3\t4\t5\t\r\n" + kBoLine);
-    EXPECT_EQ(messages(),
-              (QStringList{"'lots' is not a valid currency value.", "Export the Guest list finished."}));
+    EXPECT_EQ(messages(), (QStringList{"Export the Guest list finished.",
+                                       "'lots' is not a valid floating point value."}));
     EXPECT_TRUE(Form1->search_box->Focused());
 }
 

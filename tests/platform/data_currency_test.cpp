@@ -2,6 +2,7 @@
 #include "data/currency.h"
 #include "system/sysutils.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(Currency, DecimalTextBothWays)
@@ -42,4 +43,26 @@ TEST(Currency, ArithmeticAndConversions)
     EXPECT_EQ(Currency(1) + Currency::FromString("0.5"), Currency::FromString("1.5"));
     EXPECT_TRUE(Currency(3).IsWhole());
     EXPECT_FALSE(Currency::FromString("3.1").IsWhole());
+}
+
+// A stored floating value converts by its exact value, also past 2^53 ten-thousandths, rounded half
+// away from zero; what is no amount raises.
+TEST(Currency, FromDoubleIsExact)
+{
+    const struct {
+        double value;
+        const char* shortest;
+    } cases[] = {
+        {112345679102331.5, "112345679102331.5"},
+        {-12345679102332.5, "-12345679102332.5"},
+        {1e20, "100000000000000000000"},
+        {0.00006, "0.0001"},
+        {-0.00004, "0"},
+        {250.1, "250.1"},
+        {1e-300, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::FromDouble(c.value).ToString(), c.shortest) << c.shortest;
+    for (double bad : {HUGE_VAL, -HUGE_VAL, double(NAN), 1e40})
+        EXPECT_THROW(Currency::FromDouble(bad), EConvertError) << bad;
 }

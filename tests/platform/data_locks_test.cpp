@@ -1,10 +1,12 @@
 // A connection whose locks another descriptor of the file dropped takes them again before it writes,
 // so that another user of the file never removes the log it writes into.
 #include "data_fixture.h"
+#include "support/write_lock.h"
 #include "system/held_locks.h"
 
 #include <QFile>
 #include <QProcess>
+#include <functional>
 
 namespace {
 
@@ -44,4 +46,38 @@ TEST_F(DataTest, LocksThatAnotherDescriptorDroppedAreTakenAgainBeforeTheNextWrit
         EXPECT_TRUE(QFile::exists(db.file() + "-wal") && QFile::exists(db.file() + "-shm")) << name;
     }
     EXPECT_EQ(Shell(db, "SELECT group_concat(name) FROM member"), "Ann,Bo");
+}
+
+// A row whose post failed is never stored later by a move or an insert: only an explicit
+// post stores it, once the lock is free.
+TEST_F(DataTest, ARowWhosePostFailedIsNeverPostedByALaterMoveOrInsert)
+{
+    db.exec(kGuests);
+    open("SELECT * FROM member ORDER BY userid");
+    const std::vector<std::pair<const char*, std::function<void()>>> later = {
+        {"move", [&] { q.Next(); }},
+        {"insert", [&] { q.Insert(); }},
+    };
+    for (const auto& [name, action] : later) {
+        SCOPED_TRACE(name);
+        q.First();
+        q.Edit();
+        q.FieldByName("money")->SetAsInteger(500);
+        {
+            WriteLock other(db.file());
+            EXPECT_EQ(FailureOf([&] { q.Post(); }), "database is locked");
+        }
+        action();
+        q.Cancel();
+        EXPECT_EQ(db.scalar("SELECT money FROM member WHERE userid = 1"), "1500");
+    }
+    // After a failed post the same row posts when asked again.
+    q.Edit();
+    q.FieldByName("money")->SetAsInteger(500);
+    {
+        WriteLock other(db.file());
+        EXPECT_EQ(FailureOf([&] { q.Post(); }), "database is locked");
+    }
+    q.Post();
+    EXPECT_EQ(db.scalar("SELECT money FROM member WHERE userid = 1"), "500");
 }

@@ -163,6 +163,34 @@ TEST_F(GroupDialogsTest, DeleteMovesTheGuestsToNoGroupAndShowsListAll)
     EXPECT_EQ(listed(), QStringList({"Ann Lee", "Cy Oh"}));
 }
 
+// When the guests cannot be moved to no group, the group stays too: the removal is whole or nothing,
+// and the filter and the list show what the file holds.
+TEST_F(GroupDialogsTest, ADeleteWhoseGuestMoveFailsKeepsTheGroup)
+{
+    start_with("INSERT INTO mb_group (group_id, group_name) VALUES (1, 'Bride'), (2, 'Family');"
+               "INSERT INTO member (userid, name, lastname, group_id) VALUES (1, 'Ann', 'Lee', 2),"
+               "(2, 'Bob', 'Ray', 1);"
+               "CREATE TRIGGER no_move BEFORE UPDATE OF group_id ON member"
+               " BEGIN SELECT RAISE(ABORT, 'guests not moved'); END;");
+    choose(3);
+    dialogs.confirmAnswers = {true};
+    Dispatch([] { Form1->group_deleteClick(Form1); });
+    EXPECT_EQ(dialogs.texts().value(1), "guests not moved.");
+    EXPECT_EQ(groups(), QStringList({"1|Bride", "2|Family"}));
+    EXPECT_EQ(guest_groups(), QStringList({"1|2", "2|1"}));
+    EXPECT_EQ(entries(), QStringList({"List All", "NONE GROUP", "  Bride", "  Family"}));
+    EXPECT_EQ(Form1->name_group->ItemIndex(), 3);
+    EXPECT_EQ(group_id_sel, 2);
+    EXPECT_EQ(listed(), QStringList{"Ann Lee"});
+    EXPECT_FALSE(Form1->ADOConnection1->InTransaction());
+
+    // A new group takes no one with it.
+    folder.sql("DROP TRIGGER no_move;");
+    create_group("Friends");
+    EXPECT_EQ(groups(), QStringList({"1|Bride", "2|Family", "3|Friends"}));
+    EXPECT_EQ(listed(), QStringList{});
+}
+
 TEST_F(GroupDialogsTest, FixedEntriesRefuseRenameAndDelete)
 {
     start_with("INSERT INTO mb_group (group_id, group_name) VALUES (1, 'Bride');"

@@ -2,6 +2,7 @@
 #include "guest_dialog_fixture.h"
 #include "register/data_update_dialog.h"
 #include "register/money_update.h"
+#include "support/write_lock.h"
 #include "toolkit/application.h"
 
 #include <QTest>
@@ -191,24 +192,35 @@ TEST_F(GuestEditTest, NamesakesEachShowTheirOwnGroupAndAnUntouchedSaveKeepsIt)
     }
 }
 
-TEST_F(GuestEditTest, FailedWriteClosesAndShowsWhatTheDatabaseHolds)
+// While another program holds the write lock, Save fails: the dialog stays open with the typed texts,
+// the grid and the card show what the file holds, and Save stores the texts once the lock is free.
+TEST_F(GuestEditTest, FailedWriteKeepsTheDialogOpenAndShowsWhatTheDatabaseHolds)
 {
     start_with("INSERT INTO member (userid, name, lastname) VALUES (1, 'Ann', 'Lee');");
     open_edit(1);
-    folder.sql("CREATE TRIGGER no_edit BEFORE UPDATE ON member BEGIN SELECT RAISE(ABORT, 'read only'); END;");
     Form1->stop_page_now->SetText("");
     data_update->Edit1->SetText("Anna");
-    Dispatch([] { data_update->ok->Click(); });
+    {
+        WriteLock other(folder.file("control.orac"));
+        Dispatch([] { data_update->ok->Click(); });
+    }
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].icon, TMsgIcon::Error);
-    EXPECT_TRUE(dialogs.boxes[0].text.contains("read only")) << dialogs.boxes[0].text.toStdString();
-    EXPECT_FALSE(data_update->Visible());
-    EXPECT_TRUE(Form1->Enabled());
-    EXPECT_EQ(Form1->stop_page_now->Text(), "close");
+    EXPECT_EQ(dialogs.boxes[0].text, "database is locked.");
+    EXPECT_TRUE(data_update->Visible());
+    EXPECT_EQ(data_update->Edit1->Text(), "Anna");
+    EXPECT_FALSE(Form1->Enabled());
+    EXPECT_EQ(Form1->stop_page_now->Text(), "");
     EXPECT_EQ(Form1->ADOQuery1->State(), dsBrowse);
     EXPECT_EQ(Form1->ADOQuery1->FieldByName("name")->AsString(), "Ann");
     EXPECT_EQ(Form1->Label1->Caption(), "Ann Lee");
     EXPECT_EQ(stored(1, "name"), "Ann");
+
+    data_update->ok->Click();
+    EXPECT_FALSE(data_update->Visible());
+    EXPECT_TRUE(Form1->Enabled());
+    EXPECT_EQ(stored(1, "name"), "Anna");
+    EXPECT_EQ(Form1->Label1->Caption(), "Anna Lee");
 }
 
 TEST_F(GuestEditTest, EnterInEachBoxSavesAndTheGroupListReturnsTheFocus)

@@ -65,20 +65,22 @@ TEST_F(GuestListTest, EachFilterEntryAndSearchTextGiveTheirStatementAndValues)
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join("; ").toStdString();
 }
 
-// The total that the total's own statement gives for the present search and filter: SUM(money)
-// under the search filter, and "group_id = " the looked-up key for entry 1 and on.
+// The exact total of the guests that the total's statement selects for the present search and filter:
+// the search filter, and "group_id = " the looked-up key for entry 1 and on.
 QString total_by_statement()
 {
     TADOQuery q("check");
     q.SetConnection(Form1->ADOConnection1);
     if (Unit1::group_id_sel >= 0 && Form1->name_group->ItemIndex() >= 1)
-        q.SetSQL("SELECT SUM(money) AS total_money FROM member WHERE" + Unit1::search_filter + "group_id = ?",
+        q.SetSQL("SELECT money FROM member WHERE" + Unit1::search_filter + "group_id = ?",
                  Unit1::search_filter_values + QVariantList{Unit1::group_id_sel});
     else
-        q.SetSQL("SELECT SUM(money) AS total_money FROM member" + Unit1::search_filter,
-                 Unit1::search_filter_values);
+        q.SetSQL("SELECT money FROM member" + Unit1::search_filter, Unit1::search_filter_values);
     q.Open();
-    return Trim(money_text(q.FieldByName("total_money")->AsCurrency())) + ".-";
+    Currency total;
+    for (; !q.Eof(); q.Next())
+        total += q.FieldByName("money")->AsCurrency();
+    return Trim(money_text(total)) + ".-";
 }
 
 TEST_F(GuestListTest, TheTotalIsWhatItsStatementGivesForEveryFilterAndSearch)
@@ -158,6 +160,22 @@ TEST_F(GuestListTest, TheTotalIsTheTrueSumOfTheLargestAmounts)
     type("guest");
     EXPECT_EQ(listed().size(), 10);
     EXPECT_EQ(Form1->Label14->Caption(), "999,999,999,999,990.-");
+
+    // Amounts with decimals are added exactly too, for the list's guests and for a total whose
+    // statement selects other guests than the list (a group entry whose group is gone).
+    folder.sql("DELETE FROM member;"
+               "INSERT INTO member (userid, name, money, group_id) VALUES"
+               " (1, 'Guest', 12345679102332.5, 0), (2, 'Guest', 99999999999999, 0), (3, 'Other', 0.1, 1);");
+    type("");
+    type("guest");
+    EXPECT_EQ(Form1->Label14->Caption(), "112,345,679,102,331.50.-");
+    choose(3);
+    folder.sql("DELETE FROM mb_group WHERE group_id = 1;");
+    type("");
+    type("guest");
+    ASSERT_EQ(Unit1::group_id_sel, 0);
+    EXPECT_EQ(listed(), QStringList{});
+    EXPECT_EQ(Form1->Label14->Caption(), "112,345,679,102,331.50.-");
 }
 
 TEST_F(GuestListTest, GroupEntriesListTheirGuestsAndTotals)

@@ -1,6 +1,7 @@
 // The money dialog: what it accepts, what it stores, and what its closes leave alone.
 #include "guest_dialog_fixture.h"
 #include "register/money_update.h"
+#include "support/write_lock.h"
 #include "toolkit/dbgrid.h"
 
 #include <QApplication>
@@ -163,6 +164,36 @@ TEST_F(MoneyDialogTest, GridCellAndCardChangeAtOnceWhileTheTotalWaitsForTheNextB
     EXPECT_EQ(Form1->Label14->Caption(), total);
     Form1->list_allClick(Form1);
     EXPECT_NE(Form1->Label14->Caption(), total);
+}
+
+// While another program holds the write lock, Save fails: the dialog keeps the typed amount, the grid
+// and the card show what the file holds, and no later move stores the amount; Save stores it once the
+// lock is free.
+TEST_F(MoneyDialogTest, AFailedSaveKeepsTheDialogAndLeavesNoPendingAmount)
+{
+    start_with("INSERT INTO member (userid, name, lastname, money) VALUES (1, 'Ann', 'Lee', NULL),"
+               "(2, 'Bob', 'Ray', 2000);");
+    TField* money = Form1->ADOQuery1->FieldByName("money");
+    open_money(1);
+    Form7->money_textbox->SetText("500");
+    {
+        WriteLock other(folder.file("control.orac"));
+        Dispatch([] { Form7->money_save->Click(); });
+        ASSERT_EQ(dialogs.texts(), QStringList{"database is locked."});
+        EXPECT_TRUE(Form7->Visible());
+        EXPECT_EQ(Form7->money_textbox->Text(), "500");
+        EXPECT_EQ(Form1->ADOQuery1->State(), dsBrowse);
+        EXPECT_TRUE(money->IsNull());
+        EXPECT_EQ(Form1->money_show->Caption(), "");
+    }
+    // The lock is free: moving away and back stores nothing.
+    go_to(2);
+    go_to(1);
+    EXPECT_EQ(stored(1, "quote(money)"), "NULL");
+    Form7->money_save->Click();
+    EXPECT_FALSE(Form7->Visible());
+    EXPECT_EQ(stored(1, "money"), "500");
+    EXPECT_EQ(money->AsInteger(), 500);
 }
 
 } // namespace

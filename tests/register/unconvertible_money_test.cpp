@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableView>
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(UnconvertibleMoney, AListBuildThatEndsOnTheGuestShowsTheErrorAndTheProgra
                " (2, 'Bo', 'Marsh', 'lots');");
     Dispatch([] { Form1->search_box->SetText("Bo"); });
     paint_grid();
-    EXPECT_EQ(dialogs.texts(), QStringList{"'lots' is not a valid currency value."});
+    EXPECT_EQ(dialogs.texts(), QStringList{"'lots' is not a valid floating point value."});
     EXPECT_EQ(listed(), QStringList{"Bo Marsh"});
     EXPECT_EQ(Form1->Label1->Caption(), "Bo Marsh");
 
@@ -71,6 +72,32 @@ TEST_F(UnconvertibleMoney, AListBuildThatEndsOnTheGuestShowsTheErrorAndTheProgra
     paint_grid();
     EXPECT_EQ(listed(), (QStringList{"Ann Lee", "Bo Marsh"}));
     EXPECT_EQ(money_cell(2), "");
+}
+
+TEST_F(UnconvertibleMoney, TheCountAndTheTotalOfTheAmountsThatConvertAreShown)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The first guest, current at start, is the one whose amount is text.
+    folder.sql("INSERT INTO member (userid, name, lastname, money) VALUES (1, 'Bo', 'Marsh', 'lots'),"
+               " (2, 'Ann', 'Lee', 100), (3, 'Cy', 'Oh', 1e400), (4, 'Di', 'Ross', 2500);");
+    start();
+    paint_grid();
+    EXPECT_EQ(Form1->Label12->Caption(), "4");
+    EXPECT_EQ(Form1->Label14->Caption(), "2,600.-");
+    EXPECT_EQ(money_cell(3), "");
+    EXPECT_EQ(money_cell(4), "2,500");
+    EXPECT_EQ(dialogs.texts(), (QStringList{"'lots' is not a valid floating point value.",
+                                            "'inf' is not a valid currency value."}));
+    dialogs.boxes.clear();
+
+    // The search works, and its total leaves out what does not convert.
+    Dispatch([] { Form1->search_box->SetText("o"); });
+    paint_grid();
+    EXPECT_EQ(listed(), (QStringList{"Bo Marsh", "Cy Oh", "Di Ross"}));
+    EXPECT_EQ(Form1->Label12->Caption(), "3");
+    EXPECT_EQ(Form1->Label14->Caption(), "2,500.-");
+    EXPECT_EQ(money_cell(3), "");
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join("; ").toStdString();
 }
 
 } // namespace

@@ -259,6 +259,25 @@ void TADOConnection::CommitTrans()
     }
 }
 
+void TADOConnection::RollbackTrans()
+{
+    if (InTransaction())
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    RefreshChanged();
+}
+
+void TADOConnection::RunWhole(const std::function<void()>& changes)
+{
+    BeginTrans();
+    try {
+        changes();
+        CommitTrans();
+    } catch (...) {
+        RollbackTrans();
+        throw;
+    }
+}
+
 void TADOConnection::Changed(TDataSet* ds)
 {
     if (InTransaction() && std::find(changed_in_transaction_.begin(), changed_in_transaction_.end(), ds) ==

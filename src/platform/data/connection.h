@@ -46,7 +46,12 @@ public:
     // their rows again, so they show what the file holds.
     void BeginTrans();
     void CommitTrans();
+    // Ends the transaction without storing it; the changed data sets fetch their rows again.
+    void RollbackTrans();
     bool InTransaction() const;
+    // Runs changes of more than one statement as one transaction: stored whole, or, when any of them
+    // fails, not at all (the failure is raised again).
+    void RunWhole(const std::function<void()>& changes);
 
     // The engine's locks belong to the process, and closing any descriptor of the file drops them all
     // (a file dialog reading the folder, a copy): another user of the file may then take itself for

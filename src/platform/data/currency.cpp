@@ -5,9 +5,37 @@
 #include <cmath>
 #include <limits>
 
+bool Currency::TryFromDouble(double v, Currency& out)
+{
+    if (!std::isfinite(v))
+        return false;
+    // v is m * 2^shift with a whole m of 53 bits: scaled exactly in integers, never in floating point,
+    // where a product past 2^53 loses its last digits.
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(v), &exponent);
+    const RawType scaled = RawType(std::ldexp(fraction, 53)) * Scale; // below 2^67
+    const int shift = exponent - 53;
+    RawType raw;
+    if (shift >= 0) {
+        if (shift > 59) // past 2^126
+            return false;
+        raw = scaled << shift;
+    } else if (-shift >= 120) {
+        raw = 0;
+    } else {
+        // Half a ten-thousandth rounds away from zero.
+        raw = (scaled + (RawType(1) << (-shift - 1))) >> -shift;
+    }
+    out = FromRaw(v < 0 ? -raw : raw);
+    return true;
+}
+
 Currency Currency::FromDouble(double v)
 {
-    return FromRaw(RawType(std::round(v * Scale)));
+    Currency c;
+    if (!TryFromDouble(v, c))
+        throw EConvertError(QString("'%1' is not a valid currency value").arg(v));
+    return c;
 }
 
 bool Currency::TryFromString(const QString& text, Currency& out)

@@ -19,8 +19,10 @@ public:
         c.raw_ = raw;
         return c;
     }
-    // Rounded to the nearest ten-thousandth.
+    // The double's exact value rounded to the nearest ten-thousandth; an infinite, undefined or
+    // astronomic value raises EConvertError.
     static Currency FromDouble(double v);
+    static bool TryFromDouble(double v, Currency& out);
     // Decimal text with an optional sign and up to four decimals ("1500", "-12.5", " 3.25 ");
     // anything else raises EConvertError.
     static Currency FromString(const QString& text);

@@ -184,6 +184,7 @@ void TDataSet::Fetch()
     rows_ = std::move(rows);
     sort_.clear();
     state_ = dsBrowse;
+    post_failed_ = false;
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -223,6 +224,7 @@ void TDataSet::Refresh()
     next_seq_ = (long long)rows_.size();
     state_ = dsBrowse;
     pending_ = {};
+    post_failed_ = false;
     changed_.clear();
     current_ = -1;
     if (!sort_.isEmpty())
@@ -284,6 +286,7 @@ void TDataSet::Close()
     if (!Active())
         return;
     state_ = dsInactive;
+    post_failed_ = false;
     DropPrepared();
     rows_.clear();
     pending_ = {};

@@ -55,7 +55,8 @@ public:
     void Insert(); // a new empty row at the end becomes current
     void Edit();   // on an empty result starts an insert
     void Post();   // stores the row at once; on failure the row stays in insert or edit, unless the
-                   // failure ended a transaction (the rows are then fetched again)
+                   // failure ended a transaction (the rows are then fetched again), and only an explicit
+                   // Post stores it: a move or an insert drops it instead
     void Cancel(); // a cancelled insert makes the row current before it current again
     void Delete(); // removes the current row at once; the next (or else the previous) row becomes current
     // Fetches the rows again, to show what the file holds now; drops a pending insert or edit, keeps
@@ -135,7 +136,8 @@ private:
     std::vector<bool> changed_;
     TDataSetState state_ = dsInactive;
     int current_ = -1;
-    int before_insert_ = -1; // the row current when the pending insert began
+    int before_insert_ = -1;   // the row current when the pending insert began
+    bool post_failed_ = false; // the pending row's last post failed
     bool bof_ = true, eof_ = true;
     long long next_seq_ = 0;
     QString sort_;

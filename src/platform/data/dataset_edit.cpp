@@ -27,7 +27,9 @@ void TDataSet::CheckWritable() const
 void TDataSet::CheckBrowseMode()
 {
     if (state_ == dsInsert || state_ == dsEdit) {
-        if (std::find(changed_.begin(), changed_.end(), true) != changed_.end())
+        // A row whose post failed is the caller's to post again or cancel: stored by a later move,
+        // it would reach the file unseen, long after the user was told it was not stored.
+        if (!post_failed_ && std::find(changed_.begin(), changed_.end(), true) != changed_.end())
             Post();
         else
             Cancel();
@@ -69,12 +71,14 @@ void TDataSet::Post()
     CheckActive();
     if (state_ != dsInsert && state_ != dsEdit)
         return;
+    post_failed_ = true;
     // Before a kept statement is reused: the connection may open anew.
     connection_->KeepLocks();
     if (state_ == dsInsert)
         StoreInsert();
     else
         StoreEdit();
+    post_failed_ = false;
     connection_->Changed(this);
     Notify(TDataEvent::RowsChanged);
 }
@@ -90,6 +94,7 @@ void TDataSet::Cancel()
     }
     state_ = dsBrowse;
     pending_ = {};
+    post_failed_ = false;
     Notify(TDataEvent::RowsChanged);
 }
 

@@ -86,7 +86,11 @@ int TField::AsInteger() const
 
 Currency TField::AsCurrency() const
 {
-    const QVariant v = Value();
+    return CurrencyOf(Value());
+}
+
+Currency CurrencyOf(const QVariant& v)
+{
     if (v.isNull())
         return {};
     if (IsInteger(v))

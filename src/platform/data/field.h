@@ -53,3 +53,7 @@ private:
     QString name_;
     TFieldType type_;
 };
+
+// A stored value as a currency amount, as a currency field reads it: NULL gives 0, a text or a value
+// that is no amount raises EConvertError.
+Currency CurrencyOf(const QVariant& v);
