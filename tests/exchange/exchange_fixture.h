@@ -20,6 +20,16 @@ protected:
         dialogs.openFiles.push_back(chosen);
         Dispatch([] { Form1->kr_import->Click(); });
     }
+    // Exports the listed guests, empties the register and imports the file again, with the boxes
+    // shown before the import forgotten.
+    void export_and_import_again()
+    {
+        export_to(folder.file("all"));
+        folder.sql("DELETE FROM member;");
+        Dispatch([] { Form1->list_allClick(nullptr); });
+        dialogs.boxes.clear();
+        import_from(folder.file("all.gst"));
+    }
     // The register's guests in key order, as "userid|name|lastname|other_txt|email".
     static QStringList guests()
     {

@@ -155,11 +155,7 @@ TEST_F(ExchangeTest, EveryExportedTextImportsAsItWas)
     start_with(seed);
     ASSERT_EQ(guests(), expected);
     Form1->ADOQuery1->SetSort("userid ASC");
-    export_to(folder.file("all"));
-    folder.sql("DELETE FROM member;");
-    Dispatch([] { Form1->list_allClick(nullptr); });
-    dialogs.boxes.clear();
-    import_from(folder.file("all.gst"));
+    export_and_import_again();
     EXPECT_EQ(dialogs.texts(), QStringList{"Import Guest list Completed."});
     EXPECT_EQ(guests(), expected);
 }
@@ -269,12 +265,8 @@ TEST_F(ExchangeTest, ExportThenImportGivesSameTextsInExportedOrder)
                " (9, 'Ольга', 'Иванова', 'Table 4', 'x', 'olga@example.org', 20, 1);");
     Form1->ADOQuery1->SetSort("name DESC");
     const QStringList exported = listed();
-    export_to(folder.file("all"));
-    folder.sql("DELETE FROM member;");
-    Dispatch([] { Form1->list_allClick(nullptr); });
-    dialogs.boxes.clear();
 
-    import_from(folder.file("all.gst"));
+    export_and_import_again();
     EXPECT_EQ(dialogs.texts(), QStringList{"Import Guest list Completed."});
     EXPECT_EQ(guests(), (QStringList{"1|สมชาย|ใจดี|โต๊ะ 3|somchai@example.org",
                                      "2|Ольга|Иванова|Table 4|olga@example.org", "3|José|Müller|Café|"}));
