@@ -4,32 +4,44 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+bool dev_is_devtmpfs()
+{
+    QFile mounts("/proc/self/mounts");
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 2 && fields[1] == "/dev" && fields[2] == "devtmpfs")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The folder is made in /dev itself, never on a mount of its own: every mount of devtmpfs shows the
+// kernel's one instance, so removing or leaving behind a mount point would reach the machine's
+// devices. What a killed test leaves is one small folder of its own.
 CoarseClockFolder::CoarseClockFolder()
 {
     if (geteuid() != 0) {
-        why_ = "mounting devtmpfs needs root";
+        why_ = "making a folder in /dev needs root";
         return;
     }
-    // Every mount of devtmpfs shows the kernel's one instance: the folder made in it goes with the test.
-    if (mount("devtmpfs", QFile::encodeName(mount_point_.path()).constData(), "devtmpfs",
-              MS_NOSUID | MS_NOEXEC, nullptr) != 0) {
-        why_ = QString("cannot mount devtmpfs here: ") + std::strerror(errno);
+    if (!dev_is_devtmpfs()) {
+        why_ = "/dev is not devtmpfs here";
         return;
     }
-    dir_ = std::make_unique<QTemporaryDir>(mount_point_.path() + "/krv-test-XXXXXX");
-    if (!dir_->isValid())
-        why_ = "cannot make a folder in devtmpfs: " + dir_->errorString();
-}
-
-CoarseClockFolder::~CoarseClockFolder()
-{
-    dir_.reset();
-    if (why_.isEmpty() || dir_)
-        umount2(QFile::encodeName(mount_point_.path()).constData(), MNT_DETACH);
+    dir_ = std::make_unique<QTemporaryDir>("/dev/krv-test-XXXXXX");
+    if (!dir_->isValid()) {
+        why_ = "cannot make a folder in /dev: " + dir_->errorString();
+        dir_.reset();
+    }
 }
 
 namespace {

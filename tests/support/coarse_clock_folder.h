@@ -1,6 +1,6 @@
 #pragma once
-// A folder on a file system whose times move only with the kernel's clock tick (devtmpfs, mounted
-// anew; needs root): there a rewrite in place of the same size within one tick changes neither the
+// A folder on a file system whose times move only with the kernel's clock tick (the devtmpfs behind
+// /dev; needs root): there a rewrite in place of the same size within one tick changes neither the
 // size nor the times of a file, as on FAT, exFAT and network shares.
 #include <QString>
 #include <QTemporaryDir>
@@ -10,7 +10,6 @@
 class CoarseClockFolder {
 public:
     CoarseClockFolder();
-    ~CoarseClockFolder();
     CoarseClockFolder(const CoarseClockFolder&) = delete;
     CoarseClockFolder& operator=(const CoarseClockFolder&) = delete;
 
@@ -19,7 +18,6 @@ public:
     QString path() const { return dir_ ? dir_->path() : QString(); }
 
 private:
-    QTemporaryDir mount_point_;
     std::unique_ptr<QTemporaryDir> dir_;
     QString why_;
 };
