@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <iostream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -199,6 +201,28 @@ TEST_F(ExchangeTest, AFailedExportLeavesNoFileBehind)
 }
 
 // No to replacing the file goes back to the file dialog, where another name can be chosen.
+// A FIFO or a device under the chosen name is refused, not replaced and not opened.
+TEST_F(ExchangeTest, AnExportOverSomethingThatIsNotAFileIsRefused)
+{
+    start_with(kSeed);
+    const QString fifo = folder.file("pipe.gst");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = folder.file("null.gst");
+    ASSERT_TRUE(QFile::link("/dev/null", device));
+    for (const QString& target : {fifo, device}) {
+        SCOPED_TRACE(target.toStdString());
+        dialogs.boxes.clear();
+        export_to(target.chopped(4));
+        EXPECT_EQ(messages(), QStringList{QString("The file \"%1\" is not a regular file.").arg(target)});
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QFileInfo(device).symLinkTarget(), "/dev/null");
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
 TEST_F(ExchangeTest, NoToTheExportsQuestionChoosesAnotherName)
 {
     start_with(kSeed);

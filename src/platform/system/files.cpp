@@ -24,6 +24,11 @@ int OpenFile(const QString& path, int flags)
 }
 
 // Closes the file and raises the failure that ended the operation.
+[[noreturn]] void RefuseIrregular(const QString& path)
+{
+    throw Exception(QString("The file \"%1\" is not a regular file.").arg(path));
+}
+
 [[noreturn]] void Fail(int fd)
 {
     const int code = errno;
@@ -178,6 +183,9 @@ TWholeFile::TWholeFile(const QString& path)
     bool exists = false;
     if (!ReplacementTarget(path.toLocal8Bit(), target, old, exists))
         RaiseLastOSError();
+    // A device or a FIFO of that name is not replaced by a file.
+    if (exists && !S_ISREG(old.st_mode))
+        RefuseIrregular(path);
     if (exists && !Writable(target, old, W_OK)) {
         errno = EACCES;
         RaiseLastOSError();
@@ -204,9 +212,12 @@ void TWholeFile::Commit()
 QByteArray ReadWholeFile(const QString& path, qint64 max_size)
 {
     RefuseLockedFile(path);
-    // Without waiting: a FIFO with no writer opens at once and is then refused.
-    const int fd = OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    // A device is refused before it is opened, since opening some acts on them (a tape rewinds).
     struct stat st {};
+    if (::stat(path.toLocal8Bit().constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        RefuseIrregular(path);
+    // Without waiting: a FIFO put in the file's place since then opens at once and is refused below.
+    const int fd = OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (::fstat(fd, &st) != 0)
         Fail(fd);
     const auto refuse = [&](const QString& why) {
@@ -214,8 +225,10 @@ QByteArray ReadWholeFile(const QString& path, qint64 max_size)
         throw Exception(QString("The file \"%1\" %2").arg(path, why));
     };
     const QString too_large = QString("is larger than %1 MiB.").arg(max_size >> 20);
-    if (!S_ISREG(st.st_mode))
-        refuse("is not a regular file.");
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        RefuseIrregular(path);
+    }
     if (st.st_size > max_size)
         refuse(too_large);
     QByteArray data;
