@@ -28,11 +28,16 @@ static QByteArray pointsText(double points)
 // inches wide. Each page's box gets the sheet's own size, keeping its top edge, which the drawing is
 // placed from. The box is rewritten in as many bytes (padded with blanks), so the file's table of
 // offsets stays right. A file whose boxes do not match its sheets is left as it is.
+[[noreturn]] static void notWritten(const QString& path)
+{
+    throw Exception("The report could not be written to \"" + path + "\".");
+}
+
 static void exactPageBoxes(const QString& path, const std::vector<TRvSheet>& sheets)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
-        return;
+        notWritten(path);
     QByteArray pdf = file.readAll();
     static const QRegularExpression box(R"(/MediaBox \[0 0 (\d+)\.0+ (\d+)\.0+\])");
     const QString text = QString::fromLatin1(pdf); // one character per byte
@@ -52,8 +57,8 @@ static void exactPageBoxes(const QString& path, const std::vector<TRvSheet>& she
         exact += QByteArray(room - exact.size(), ' ') + "]";
         pdf.replace(m.capturedStart(), exact.size(), exact);
     }
-    file.seek(0);
-    file.write(pdf);
+    if (!file.seek(0) || file.write(pdf) != pdf.size() || !file.flush())
+        notWritten(path);
 }
 
 void WritePdf(const TRvDocument& doc, const QString& path, const QString& title,
@@ -69,7 +74,7 @@ void WritePdf(const TRvDocument& doc, const QString& path, const QString& title,
     writer.setPageSize(sheetSize(doc.Sheets.front()));
     QPainter painter;
     if (!painter.begin(&writer))
-        throw Exception("The report could not be written to \"" + path + "\".");
+        notWritten(path);
     for (size_t i = 0; i < doc.Sheets.size(); ++i) {
         onPage(int(i) + 1);
         if (i > 0) {
@@ -79,6 +84,6 @@ void WritePdf(const TRvDocument& doc, const QString& path, const QString& title,
         PaintSheet(painter, doc.Sheets[i]);
     }
     if (!painter.end())
-        throw Exception("The report could not be written to \"" + path + "\".");
+        notWritten(path);
     exactPageBoxes(path, doc.Sheets);
 }
