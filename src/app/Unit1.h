@@ -122,7 +122,7 @@ public:
     TImage* Image1; // the card's picture
     TLabel* Label1; // the card's name line
     TLabel* Label2; // the name line's shadow
-    TLabel* Label3; // the current guest's money under the card
+    TLabel* Label3; // "Envelope card:" over the card
     // The card's main text and its shadow, its other text and that one's shadow, the money line
     TLabel *head_txt, *head_txt2, *other_txt, *other_txt_shadow, *money_show;
     TComboBox* size_select;
@@ -134,7 +134,7 @@ public:
     TImage* Image2;                           // text colour
     TImage* Image3;                           // shadow colour
     TImage* Image5;                           // statistics report
-    // The name text's and the main text's font pictures, the main text's editor, the card picture
+    // The main text's and the name text's font pictures, the main text's editor, "Preview and Print"
     TImage *font_select, *font_select2, *edit_txt, *print_cover;
     TTrackBar* TrackBar1;                               // main text's shadow distance
     TTrackBar* TrackBar2;                               // name text's shadow distance

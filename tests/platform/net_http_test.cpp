@@ -163,7 +163,7 @@ TEST_F(HttpTest, SecondPostWhileOneIsUnderWayRaisesAndAClientGoneAbandonsItsPost
     EXPECT_TRUE(client->Busy());
     EXPECT_THROW(client->Post(url, {}, [](const TPostResult&) {}), Exception);
     ASSERT_TRUE(server.wait_for_requests(1));
-    // Without a read time-out the post would wait for ever: the client's end cuts it and closes
+    // Without a read time-out the post would wait until its deadline: the client's end cuts it and closes
     // its connection, rather than waiting for it or leaving it running.
     client.reset();
     EXPECT_TRUE(wait_until([&] { return server.open_connections() == 0; }));

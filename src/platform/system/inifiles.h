@@ -8,7 +8,8 @@ class IniDocument;
 // program made before it, also through another object. A new object reads the file's content again
 // unless writes of the program still wait, so another program's change is seen whatever its times.
 // Writes reach the file when an object is released, in one atomic replace and only when a value
-// changed; a failing replace leaves the file as it was and goes unreported. For the GUI thread only.
+// changed; a failing replace leaves the file as it was and is not shown to the user (a warning line
+// on the standard error stream says so). For the GUI thread only.
 class TIniFile {
 public:
     explicit TIniFile(const QString& path);
