@@ -108,7 +108,9 @@ TEST_F(HttpTest, EndlessReplyFailsOnceItOutgrowsTheLimit)
 TEST_F(HttpTest, TrickleFailsAtTheDeadlineOfTheWholeExchange)
 {
     server.answer("/trickle", WebReply::endless_body("advertisment_show", 50));
-    http.ReadTimeout = 400;
+    // A read time-out just short of the deadline: a loaded machine's stall between two bytes does
+    // not end the post first, and the post still ends at the deadline, not after the time-out.
+    http.ReadTimeout = 1400;
     http.Deadline = 1500;
     QElapsedTimer t;
     t.start();
