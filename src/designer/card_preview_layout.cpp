@@ -49,6 +49,8 @@ void TForm1::create_preview()
     other_txt = card_label(display_panel, "other_txt", 21, 337, 471, 55, taCenter, form_font);
     money_show = card_label(display_panel, "money_show", 256, 139, 225, 20, taRightJustify,
                             MakeFont("Verdana", 13, fsBold, 0x05D6FA));
+    // The largest amounts with cents are wider than the line beside the card's title.
+    money_show->SetShrinkToFit(true);
 
     go_to_kavri = new TPanel(display_panel);
     go_to_kavri->Name = "go_to_kavri";

@@ -4,6 +4,8 @@
 #include "toolkit/extctrls.h"
 #include "toolkit/stdctrls.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLocale>
 
 namespace {
@@ -67,6 +69,7 @@ TEST_F(CardPreviewTest, TheMoneyLineShowsPositiveAmountsOnly)
         {"12500", "Money = 12,500.-"},
         {"1500.50", "Money = 1,500.50.-"},
         {"12345678901234", "Money = 12,345,678,901,234.-"},
+        {"99999999999999.75", "Money = 99,999,999,999,999.75.-"},
         {"0.25", "Money = 0.25.-"},
         {"NULL", ""},
         {"0", ""},
@@ -81,6 +84,10 @@ TEST_F(CardPreviewTest, TheMoneyLineShowsPositiveAmountsOnly)
         Form1->ADOQuery1->Close();
         Form1->ADOQuery1->Open();
         EXPECT_EQ(Form1->money_show->Caption(), c.line);
+        // Shown whole: the largest amounts with cents in a smaller size, the font as it was.
+        const auto* shown = static_cast<const QLabel*>(Form1->money_show->Handle());
+        EXPECT_LE(QFontMetrics(shown->font()).horizontalAdvance(shown->text()), shown->width());
+        EXPECT_EQ(Form1->money_show->Font().Height(), 13);
     }
     QLocale::setDefault(previous);
 }

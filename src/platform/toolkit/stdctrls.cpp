@@ -156,10 +156,22 @@ void TLabel::SetAutoSize(bool a)
     Fit();
 }
 
+void TLabel::SetShrinkToFit(bool s)
+{
+    shrinkToFit_ = s;
+    ApplyFont();
+}
+
 void TLabel::Fit()
 {
     if (autoSize_)
         label_->resize(label_->sizeHint());
+    if (!shrinkToFit_)
+        return;
+    QFont f = Font().ToQFont();
+    while (f.pixelSize() > 6 && QFontMetrics(f).horizontalAdvance(label_->text()) > label_->width())
+        f.setPixelSize(f.pixelSize() - 1);
+    label_->setFont(f);
 }
 
 void TLabel::SetAlignment(TAlignment a)

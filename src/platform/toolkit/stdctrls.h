@@ -20,6 +20,9 @@ public:
     void SetAutoSize(bool a);
     void SetAlignment(TAlignment a);
     void SetWordWrap(bool w);
+    // A label of fixed size whose text is wider shows it smaller, so that none of it is cut; its
+    // font stays as set.
+    void SetShrinkToFit(bool s);
     TNotifyEvent OnClick;
 
 protected:
@@ -30,6 +33,7 @@ private:
     QLabel* label_;
     QString caption_;
     bool autoSize_ = false;
+    bool shrinkToFit_ = false;
 };
 
 class TEdit : public TWinControl {
