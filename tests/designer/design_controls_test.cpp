@@ -184,16 +184,12 @@ TEST_F(DesignControlsTest, AFontDialogOpensOnItsLabelsFace)
     EXPECT_EQ(dialogs.fontsShown[3].Size, 18);
 }
 
-// The stored default face is not installed here: the labels are drawn in the face that stands in for
-// it, bold. The window system's dialog opens on that face and style, and OK without a change leaves
-// the card as it was and stores the face the card shows.
+// The labels are drawn in a face other than the stored one, bold: the default face is not installed
+// here, and a generic name that the user stored is listed with styles of its own but drawn in the face
+// behind it. The window system's dialog opens on the face and style drawn, and OK without a change
+// leaves the card as it was and stores the face the card shows.
 TEST_F(DesignControlsTest, OkInTheFontDialogWithoutAChangeLeavesTheCardAsItWas)
 {
-    Form1->load_ini();
-    Form1->Label1->SetCaption("Anna Berg");
-    Form1->font_display(Form1);
-    ASSERT_FALSE(QFontDatabase::hasFamily(Form1->head_txt->Font().Name));
-    const QString drawn = QFontInfo(Form1->head_txt->Font().ToQFont()).family();
     // The card's picture with the texts on it.
     const auto card = [] {
         const TImage* picture = Form1->Image1;
@@ -201,32 +197,44 @@ TEST_F(DesignControlsTest, OkInTheFontDialogWithoutAChangeLeavesTheCardAsItWas)
             ->grab(QRect(picture->Left(), picture->Top(), picture->Width(), picture->Height()))
             .toImage();
     };
-    SetDialogs(nullptr);
-    for (TImage* button : {Form1->font_select, Form1->font_select2}) {
-        SCOPED_TRACE(button->Name.toStdString());
-        const QImage before = card();
-        QFont shown;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            shown = d->currentFont();
-            d->accept();
-        });
-        poll.start(20);
-        button->OnClick(button);
-        poll.stop();
-        EXPECT_EQ(shown.family().toStdString(), drawn.toStdString());
-        EXPECT_TRUE(shown.bold());
-        const QImage after = card();
-        EXPECT_TRUE(after == before) << "the card changed";
+    for (const QByteArray& stored_face : {QByteArray(), QByteArray("Sans Serif")}) {
+        SCOPED_TRACE(stored_face.isEmpty() ? "the default face" : stored_face.constData());
+        if (!stored_face.isEmpty())
+            write_ini("[Config]\nfont_select_name=" + stored_face + "\nmain_font_select_name=" + stored_face +
+                      "\n");
+        Form1->load_ini();
+        Form1->Label1->SetCaption("Anna Berg");
+        Form1->font_display(Form1);
+        ASSERT_EQ(Form1->head_txt->Font().Style, fsBold);
+        const QString drawn = QFontInfo(Form1->head_txt->Font().ToQFont()).family();
+        ASSERT_NE(drawn, Form1->head_txt->Font().Name);
+        SetDialogs(nullptr);
+        for (TImage* button : {Form1->font_select, Form1->font_select2}) {
+            SCOPED_TRACE(button->Name.toStdString());
+            const QImage before = card();
+            QFont shown;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                if (!d || !d->isVisible())
+                    return;
+                shown = d->currentFont();
+                d->accept();
+            });
+            poll.start(20);
+            button->OnClick(button);
+            poll.stop();
+            EXPECT_EQ(shown.family().toStdString(), drawn.toStdString());
+            EXPECT_TRUE(shown.bold());
+            const QImage after = card();
+            EXPECT_TRUE(after == before) << "the card changed";
+        }
+        SetDialogs(&dialogs);
+        EXPECT_EQ(Form1->head_txt->Font().Style, fsBold);
+        EXPECT_EQ(Form1->Label1->Font().Style, fsBold);
+        EXPECT_EQ(stored("main_font_select_name").toStdString(), drawn.toStdString());
+        EXPECT_EQ(stored("font_select_name").toStdString(), drawn.toStdString());
     }
-    SetDialogs(&dialogs);
-    EXPECT_EQ(Form1->head_txt->Font().Style, fsBold);
-    EXPECT_EQ(Form1->Label1->Font().Style, fsBold);
-    EXPECT_EQ(stored("main_font_select_name").toStdString(), drawn.toStdString());
-    EXPECT_EQ(stored("font_select_name").toStdString(), drawn.toStdString());
 }
 
 TEST_F(DesignControlsTest, ExactlyOneControlBoxShowsWithItsCaptionWhite)

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -323,16 +324,16 @@ TEST_F(ToolkitTest, TheFontDialogOffersNoEffects)
 
 // OK without a change gives back the face, style and size the dialog opened on, whatever the face
 // calls its styles, by its family name alone where that name gives the same face; a face that is not
-// installed comes back as the one that stands in for it. The sample shows its text whole.
+// installed, or a generic name, comes back as the face that draws it. The sample shows its text whole.
 TEST_F(ToolkitTest, TheFontDialogOpensOnTheGivenStyleAndShowsItsSample)
 {
     SetDialogs(nullptr);
     const struct {
         QString face;
         TFontStyles style;
-        QString shown;        // the face's name for it
+        QString shown;        // the dialog's name for it
         QString kept;         // the name OK gives back
-        bool standIn = false; // the face is not installed: another one draws it
+        bool standIn = false; // another face draws it: it is not installed, or only a generic name
     } cases[] = {
         {"DejaVu Serif", 0, "Book", "DejaVu Serif"},
         {"DejaVu Serif", fsBold, "Bold", "DejaVu Serif"},
@@ -341,10 +342,17 @@ TEST_F(ToolkitTest, TheFontDialogOpensOnTheGivenStyleAndShowsItsSample)
         {"URW Gothic [urw]", fsBold, "Demi", "URW Gothic [urw]"},
         {"URW Gothic [urw]", fsItalic, "Book Oblique", "URW Gothic [urw]"},
         {"URW Gothic [UKWN]", fsBold, "Demi", "URW Gothic"},
+        {"DejaVu Serif Condensed", fsBold, "Bold", "DejaVu Serif Condensed"},
+        {"DejaVu Serif Condensed", fsItalic, "Italic", "DejaVu Serif Condensed"},
         {"MS Sans Serif", fsBold, "Bold", "DejaVu Sans", true}, // as the tests' fonts stand in
+        {"Sans Serif", fsBold, "Bold", "DejaVu Sans", true},
+        {"Serif", fsBold | fsItalic, "Bold Italic", "DejaVu Serif", true},
+        {"Monospace", fsBold, "Bold", "DejaVu Sans Mono", true},
     };
     for (const auto& c : cases) {
-        if (!QFontDatabase::hasFamily(c.kept) || QFontDatabase::hasFamily(c.face) == c.standIn)
+        const bool here =
+            c.standIn ? QFontInfo(QFont(c.face)).family() == c.kept : QFontDatabase::hasFamily(c.face);
+        if (!QFontDatabase::hasFamily(c.kept) || !here)
             continue; // the faces here are other ones
         SCOPED_TRACE((c.face + " " + c.shown).toStdString());
         QString shown, sample;

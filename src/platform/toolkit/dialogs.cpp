@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include <cstdlib>
+
 namespace {
 
 QWidget* activeWindow()
@@ -43,16 +45,20 @@ void fitTitle(QMessageBox& box)
                       0, 1, grid->columnCount());
 }
 
-// Without the effects box beside it, the sample box shrinks to its frame: it gets room for a few
-// lines of text, and a quarter of the room when the dialog grows (the lists take the rest).
-// A family that several makers offer is listed as "Family [Maker]". The family name alone is kept
-// when it gives that maker's face anyway, so that the settings hold a plain family name; the maker
-// stays when the name alone would give another one.
+// A family that several makers offer is listed as "Family [Maker]".
+QString withoutMaker(const QString& listed)
+{
+    const qsizetype maker = listed.lastIndexOf(" [");
+    return maker > 0 && listed.endsWith(']') ? listed.left(maker) : listed;
+}
+
+// The family name alone is kept when it gives that maker's face anyway, so that the settings hold a
+// plain family name; the maker stays when the name alone would give another one.
 QString familyToKeep(const QFont& chosen)
 {
     const QString listed = chosen.family();
-    const qsizetype maker = listed.lastIndexOf(" [");
-    if (maker <= 0 || !listed.endsWith(']'))
+    const QString plain = withoutMaker(listed);
+    if (plain == listed)
         return listed;
     // As the labels draw it: by name, weight and slant.
     const auto drawn = [&chosen](const QString& family) {
@@ -61,10 +67,36 @@ QString familyToKeep(const QFont& chosen)
         f.setItalic(chosen.italic());
         return QFontInfo(f).family();
     };
-    const QString plain = listed.left(maker);
     return drawn(plain) == drawn(listed) ? plain : listed;
 }
 
+// The style of the family's list that gives the face drawn, else the nearest one: same slant, then
+// the nearest weight. The face's own name for its style is often not in the list ("Condensed Bold"),
+// and the dialog falls back to the first entry for a name it does not list.
+QString listedStyle(const QString& family, const QFontInfo& drawn)
+{
+    const QStringList styles = QFontDatabase::styles(family);
+    for (const QString& style : styles) {
+        const QFontInfo listed(QFontDatabase::font(family, style, drawn.pointSize()));
+        if (listed.family() == drawn.family() && listed.styleName() == drawn.styleName())
+            return style;
+    }
+    QString nearest;
+    int nearestDistance = 0;
+    for (const QString& style : styles) {
+        const QFont f = QFontDatabase::font(family, style, drawn.pointSize());
+        const int distance =
+            (f.italic() != drawn.italic() ? 10000 : 0) + std::abs(f.weight() - drawn.weight());
+        if (nearest.isEmpty() || distance < nearestDistance) {
+            nearest = style;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+// Without the effects box beside it, the sample box shrinks to its frame: it gets room for a few
+// lines of text, and a quarter of the room when the dialog grows (the lists take the rest).
 void showSample(QFontDialog& dialog)
 {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
@@ -172,13 +204,13 @@ public:
         QFont start = font.ToQFont();
         start.setPointSize(font.Size);
         const QFontInfo drawn(start);
-        // A face that is not installed is drawn in another one; the dialog opens on that one, or it
-        // would pick a family of its own, and OK would change the text.
-        if (!QFontDatabase::hasFamily(font.Name))
+        // A face that is not installed, or a generic name ("Sans Serif"), is drawn in another face:
+        // the dialog opens on that one, or it would show a family and styles of its own, and OK
+        // would change the text.
+        if (withoutMaker(font.Name) != drawn.family())
             start.setFamily(drawn.family());
-        // The face's own name for its style ("Book", "Demi"): the dialog looks styles up by name
-        // and otherwise falls back to the first one it lists.
-        start.setStyleName(drawn.styleName());
+        // The dialog looks styles up by their listed name and otherwise falls back to the first one.
+        start.setStyleName(listedStyle(start.family(), drawn));
         // Qt's own dialog, without its effects box (underline, strike-out): a desktop's native one
         // would offer them.
         QFontDialog dialog(start, activeWindow());
