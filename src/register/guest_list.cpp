@@ -3,8 +3,11 @@
 #include "data/ado.h"
 #include "register/money_text.h"
 #include "system/sysutils.h"
+#include "toolkit/application.h"
 #include "toolkit/dbgrid.h"
 #include "toolkit/stdctrls.h"
+
+#include <optional>
 
 using namespace Unit1;
 
@@ -49,15 +52,20 @@ bool total_selects_listed(int entry, int group_id)
 
 // The amounts of a result's rows added exactly, never through binary floating point. An amount that
 // does not convert is left out: the grid and the card show its error, the total shows the rest.
-Currency sum_of_amounts(TDataSet* rows, const QString& column)
+// Nothing when the sum is past the largest amount.
+std::optional<Currency> sum_of_amounts(TDataSet* rows, const QString& column)
 {
     const TField* money = rows->FieldByName(column);
     Currency total;
     for (int r = 0, n = rows->RecordCount(); r < n; ++r) {
+        Currency amount;
         try {
-            total += CurrencyOf(rows->ValueAt(r, money));
+            amount = CurrencyOf(rows->ValueAt(r, money));
         } catch (const EConvertError&) {
+            continue;
         }
+        if (!total.TryAdd(amount))
+            return std::nullopt;
     }
     return total;
 }
@@ -113,7 +121,7 @@ void TForm1::list_allClick(TObject*)
 void TForm1::update_the_money_show()
 {
     const int entry = name_group->ItemIndex();
-    Currency total;
+    std::optional<Currency> total;
     if (total_selects_listed(entry, group_id_sel)) {
         total = sum_of_amounts(ADOQuery1, "money");
     } else {
@@ -127,7 +135,13 @@ void TForm1::update_the_money_show()
         total = sum_of_amounts(cnn, "total_money");
         cnn->Close();
     }
-    Label14->SetCaption(Trim(money_text(total)) + ".-");
+    if (!total) {
+        // Shown like an amount that does not convert: empty, with the error once, after what runs now.
+        Label14->SetCaption("");
+        Application->ShowExceptionLater("The total money is past the largest amount");
+        return;
+    }
+    Label14->SetCaption(Trim(money_text(*total)) + ".-");
 }
 
 void TForm1::money_field_get_text(TField* Sender, QString& Text, bool)

@@ -45,6 +45,20 @@ TEST(Currency, ArithmeticAndConversions)
     EXPECT_FALSE(Currency::FromString("3.1").IsWhole());
 }
 
+// A sum past the 128 bits is refused and the amount stays as it was, at both ends.
+TEST(Currency, TryAddRefusesASumThatDoesNotFit)
+{
+    const Currency::RawType max = (Currency::RawType(1) << 126) - 1 + (Currency::RawType(1) << 126);
+    Currency c = Currency::FromRaw(max - 1);
+    EXPECT_TRUE(c.TryAdd(Currency::FromRaw(1)));
+    EXPECT_FALSE(c.TryAdd(Currency::FromRaw(1)));
+    EXPECT_EQ(c.Raw(), max);
+    c = Currency::FromRaw(-max);
+    EXPECT_TRUE(c.TryAdd(Currency::FromRaw(-1)));
+    EXPECT_FALSE(c.TryAdd(Currency::FromRaw(-1)));
+    EXPECT_EQ(c.Raw(), -max - 1);
+}
+
 // A stored floating value converts by its exact value, also past 2^53 ten-thousandths, rounded half
 // away from zero; what is no amount raises.
 TEST(Currency, FromDoubleIsExact)

@@ -1,6 +1,10 @@
 // Inserting, editing, posting and deleting through the current row, and the notifications.
 #include "data_fixture.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The key rule: highest key + 1, read on the scratch query just before the insert.
@@ -217,4 +221,35 @@ TEST_F(DataTest, ExecutedStatementsCarryTheirValuesBound)
     q.SetSQL("UPDATE mb_group SET group_name = 'a'; DELETE FROM member");
     EXPECT_EQ(FailureOf([&] { q.ExecSQL(); }), "Characters found after the end of the statement");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM member"), "4");
+}
+
+// Another program renames a column the query shows: the row is stored, then reading it back fails.
+// The row is no longer pending, so the next change of it is posted by a move like any other.
+TEST_F(DataTest, ARowStoredBeforeItsReadBackFailedDoesNotHoldBackTheNextChange)
+{
+    db.exec(kGuests);
+    open("SELECT * FROM member ORDER BY userid");
+    const std::vector<std::pair<const char*, std::function<void()>>> stores = {
+        {"insert",
+         [&] {
+             q.Insert();
+             q.FieldByName("userid")->SetAsInteger(7);
+         }},
+        {"edit", [&] { q.Edit(); }},
+    };
+    for (const auto& [name, start] : stores) {
+        SCOPED_TRACE(name);
+        q.Last();
+        db.exec("ALTER TABLE member RENAME COLUMN note TO remark");
+        start();
+        q.FieldByName("money")->SetAsInteger(300);
+        EXPECT_EQ(FailureOf([&] { q.Post(); }), "no such column: note");
+        EXPECT_EQ(q.State(), dsBrowse);
+        db.exec("ALTER TABLE member RENAME COLUMN remark TO note");
+
+        q.Edit();
+        q.FieldByName("money")->SetAsInteger(400);
+        q.First();
+        EXPECT_EQ(db.scalar("SELECT money FROM member WHERE userid = 7"), "400");
+    }
 }

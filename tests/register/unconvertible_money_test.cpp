@@ -1,5 +1,6 @@
 // Money that another tool stored as text that is no number: the grid shows the cell empty, the
 // conversion error shows once in the default error box, and the program goes on.
+#include "register/money_text.h"
 #include "register/register_fixture.h"
 #include "toolkit/application.h"
 #include "toolkit/dbgrid.h"
@@ -97,6 +98,31 @@ TEST_F(UnconvertibleMoney, TheCountAndTheTotalOfTheAmountsThatConvertAreShown)
     EXPECT_EQ(Form1->Label12->Caption(), "3");
     EXPECT_EQ(Form1->Label14->Caption(), "2,500.-");
     EXPECT_EQ(money_cell(3), "");
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join("; ").toStdString();
+}
+
+// Amounts that each convert but whose sum is past the largest amount: the count stays, the total
+// shows nothing rather than a wrapped number, and the error shows once.
+TEST_F(UnconvertibleMoney, ATotalPastTheLargestAmountShowsTheCountAndTheErrorOnce)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    folder.sql("INSERT INTO member (userid, name, lastname, money) VALUES (1, 'Ann', 'Lee', 5e33),"
+               " (2, 'Bo', 'Marsh', 5e33), (3, 'Cy', 'Oh', 5e33), (4, 'Di', 'Ross', 5e33);");
+    start();
+    paint_grid();
+    EXPECT_EQ(Form1->Label12->Caption(), "4");
+    EXPECT_EQ(Form1->Label14->Caption(), "");
+    EXPECT_EQ(dialogs.texts(), QStringList{"The total money is past the largest amount."});
+    dialogs.boxes.clear();
+
+    // A total that fits is shown again, and the same overflow gives no second box.
+    Dispatch([] { Form1->search_box->SetText("Ann"); });
+    paint_grid();
+    EXPECT_EQ(Form1->Label14->Caption(), money_text(Currency::FromDouble(5e33)) + ".-");
+    Dispatch([] { Form1->search_box->SetText(""); });
+    paint_grid();
+    EXPECT_EQ(Form1->Label12->Caption(), "4");
+    EXPECT_EQ(Form1->Label14->Caption(), "");
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.texts().join("; ").toStdString();
 }
 

@@ -42,6 +42,15 @@ public:
         raw_ += o.raw_;
         return *this;
     }
+    // Adds o unless the sum does not fit, which leaves the amount as it was and gives false.
+    bool TryAdd(Currency o)
+    {
+        RawType sum;
+        if (__builtin_add_overflow(raw_, o.raw_, &sum))
+            return false;
+        raw_ = sum;
+        return true;
+    }
 
 private:
     RawType raw_ = 0;

@@ -41,6 +41,7 @@ void TDataSet::Insert()
     CheckActive();
     CheckBrowseMode();
     CheckWritable();
+    post_failed_ = false;
     // The new row joins at the end, whatever the sort, so a move to the last row finds it.
     before_insert_ = current_;
     rows_.push_back(Row{std::vector<QVariant>(fields_.size()), next_seq_++});
@@ -62,6 +63,7 @@ void TDataSet::Edit()
     CheckWritable();
     pending_ = rows_[current_];
     changed_.assign(fields_.size(), false);
+    post_failed_ = false;
     state_ = dsEdit;
     Notify(TDataEvent::RowsChanged);
 }
@@ -71,13 +73,18 @@ void TDataSet::Post()
     CheckActive();
     if (state_ != dsInsert && state_ != dsEdit)
         return;
-    post_failed_ = true;
-    // Before a kept statement is reused: the connection may open anew.
-    connection_->KeepLocks();
-    if (state_ == dsInsert)
-        StoreInsert();
-    else
-        StoreEdit();
+    try {
+        // Before a kept statement is reused: the connection may open anew.
+        connection_->KeepLocks();
+        if (state_ == dsInsert)
+            StoreInsert();
+        else
+            StoreEdit();
+    } catch (...) {
+        // Only a row that is still pending was not stored: one whose read back failed is in the file.
+        post_failed_ = state_ == dsInsert || state_ == dsEdit;
+        throw;
+    }
     post_failed_ = false;
     connection_->Changed(this);
     Notify(TDataEvent::RowsChanged);
