@@ -49,7 +49,8 @@ TEST_F(DataTest, LocksThatAnotherDescriptorDroppedAreTakenAgainBeforeTheNextWrit
 }
 
 // A row whose post failed is never stored later by a move or an insert: only an explicit
-// post stores it, once the lock is free.
+// post stores it, once the lock is free. (A refusing trigger stands in for the lock where the
+// cause does not matter: each lock costs the busy time-out's five seconds.)
 TEST_F(DataTest, ARowWhosePostFailedIsNeverPostedByALaterMoveOrInsert)
 {
     db.exec(kGuests);
@@ -63,10 +64,9 @@ TEST_F(DataTest, ARowWhosePostFailedIsNeverPostedByALaterMoveOrInsert)
         q.First();
         q.Edit();
         q.FieldByName("money")->SetAsInteger(500);
-        {
-            WriteLock other(db.file());
-            EXPECT_EQ(FailureOf([&] { q.Post(); }), "database is locked");
-        }
+        db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON member BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        EXPECT_EQ(FailureOf([&] { q.Post(); }), "refused");
+        db.exec("DROP TRIGGER refuse;");
         action();
         q.Cancel();
         EXPECT_EQ(db.scalar("SELECT money FROM member WHERE userid = 1"), "1500");
